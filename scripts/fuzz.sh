@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# Placeholder until the fuzz target lands.
+echo "fuzzing: not set up yet"

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the program and every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs the tests, then fuzzes the file reader for
+# a short while. Installs the Debian packages it needs when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+echo "== Checking the build and test packages"
+scripts/deps.sh cmake g++ make qt6-base-dev libgtest-dev fonts-liberation2 \
+    xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
+
+echo "== Building with sanitizers in build/test"
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DSLIDEVIEWER_SANITIZE=ON >/dev/null
+cmake --build build/test -j"$(nproc)"
+
+echo "== Running the tests"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/test --output-on-failure -j"$(nproc)"
+
+echo "== Fuzzing the file reader"
+scripts/fuzz.sh 20

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "byte_source.h"
+#include "number_text.h"
+
+// A value line's value text starts at its fourth character. Longer value
+// texts than the number conversion accepts all convert to 0, so a line is
+// kept only up to the point where one more byte could change nothing: the
+// key, the two characters around it, and one byte past the longest number.
+inline constexpr std::size_t kValueTextOffset = 3;
+inline constexpr std::size_t kMaxKeptLineBytes = kValueTextOffset + kMaxNumberTextBytes + 1;
+
+// Reads config.txt line by line. Only CR or CR LF end a line; a lone LF is an
+// ordinary character. After a CR, a byte that is not LF begins the next line.
+// The file is read in blocks, and each line keeps only its first
+// kMaxKeptLineBytes bytes, so memory stays the same whatever the file holds.
+class ConfigLineReader {
+public:
+    explicit ConfigLineReader(ByteSource& source);
+
+    // Reads the next line into `line`, without its line end, cut to
+    // kMaxKeptLineBytes. Returns whether any byte was consumed ("got"): false
+    // only at the end of the file.
+    bool Read_line(std::string& line);
+
+private:
+    // Makes sure the block holds at least one unread byte; false at the end.
+    bool Fill();
+
+    ByteSource& source_;
+    std::vector<char> block_;
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
+};
+
+// Called with each value line's key letter and value text, in file order.
+using ValueLineHandler = std::function<void(char key, std::string_view valueText)>;
+
+struct ValueLinesRead {
+    bool separatorFound = false;
+    int valueLinesRead = 0;  // lines taken after the separator, delivered or not
+};
+
+// Skips to the first line that begins with "-" (an empty line keeps the
+// previous line's first character, so it ends the search only after such a
+// line) and then reads the seven lines after it, handing each one to
+// `handler` before the next is read. Lines after the seventh are not read.
+//
+// Cases the format leaves open, and what happens here:
+// - The file ends before a separator (say, one with LF-only line ends, which
+//   reads as a single line): nothing is delivered.
+// - The file ends before seven value lines: the lines present are delivered,
+//   the last one also when no line end follows it.
+// - A value line shorter than two characters has no key: it counts as one of
+//   the seven and is not delivered.
+// - A value line of two or three characters is delivered with an empty text.
+// - A value line with no "]" at or after its fourth character: the value
+//   text runs to the end of the line.
+// - A value text over kMaxNumberTextBytes bytes is delivered cut to its first
+//   kMaxNumberTextBytes + 1 bytes: it converts to 0 either way.
+ValueLinesRead ReadValueLines(ByteSource& source, const ValueLineHandler& handler);

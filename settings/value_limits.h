@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// The ranges the window holds a field to when the user finishes editing it.
+// Each step tests the value as the step before left it, so the order of the
+// steps matters (LimitFixedInterval never gives 0, LimitLampOffDelay turns
+// everything below 1 into 0).
+
+std::int32_t LimitAmountOfSlides(std::int32_t value, std::int32_t drumSize);
+std::int32_t LimitLampOffDelay(std::int32_t value);
+std::int32_t LimitReturnToFirst(std::int32_t value);
+std::int32_t LimitFixedInterval(std::int32_t value);
+std::int32_t LimitAudioVolume(std::int32_t value);
