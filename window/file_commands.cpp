@@ -1,0 +1,176 @@
+// The four push buttons, and reading and saving config.txt.
+#include "tform1.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+
+#include "config_file.h"
+#include "config_writer.h"
+#include "edit_field.h"
+#include "error_report.h"
+#include "field_text.h"
+#include "number_text.h"
+#include "passive_label.h"
+
+namespace {
+
+// The card's file, in the working directory.
+const std::string kWorkingConfig = "config.txt";
+
+QString ToQString(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString Quoted(const std::string& path)
+{
+    return QLatin1Char('"') + ToQString(path) + QLatin1Char('"');
+}
+
+// Clears Loading however Read_settings ends, so that a failed read leaves
+// the handlers working.
+class LoadingScope {
+public:
+    explicit LoadingScope(bool& loading) : loading_(loading) { loading_ = true; }
+    ~LoadingScope() { loading_ = false; }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    bool& loading_;
+};
+
+} // namespace
+
+void TForm1::Button1Click(QObject*)
+{
+    QFileDialog dialog(this, QStringLiteral("Open existing file"), QDir::currentPath(),
+                       QStringLiteral("Text file *.txt (*.txt)"));
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name of a file that does not exist is taken too.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+
+    const QByteArray path = dialog.selectedFiles().constFirst().toUtf8();
+    ViewerSettings.ConfigPath.assign(path.constData(), static_cast<std::size_t>(path.size()));
+    ShowText(Edit1, ViewerSettings.ConfigPath);
+    Read_settings();
+}
+
+void TForm1::Button2Click(QObject*)
+{
+    Save_settings();
+}
+
+void TForm1::Button3Click(QObject*)
+{
+    ViewerSettings.ConfigPath = kWorkingConfig;
+    ShowText(Edit1, ViewerSettings.ConfigPath);
+    ViewerSettings.NewConfig = true;
+}
+
+void TForm1::Button4Click(QObject*)
+{
+    close();
+}
+
+void TForm1::Read_settings()
+{
+    const bool configPathIsFile = NamesExistingFile(ToQString(ViewerSettings.ConfigPath));
+    // A config.txt next to the program always wins, even over a file the user
+    // has just chosen.
+    const bool workingConfigIsFile = NamesExistingFile(ToQString(kWorkingConfig));
+    if (workingConfigIsFile) {
+        ViewerSettings.ConfigPath = kWorkingConfig;
+        ShowText(Edit1, ViewerSettings.ConfigPath);
+    }
+
+    if (configPathIsFile || workingConfigIsFile) {
+        LoadingScope loading(ViewerSettings.Loading);
+        const auto outcome =
+            ReadConfigFile(ToQString(ViewerSettings.ConfigPath), [this](char key, std::string_view text) {
+                ApplyValueLine(key, std::string(text));
+                Label6->setText(QStringLiteral("Loaded"));
+            });
+        if (outcome == ReadOutcome::CannotOpen)
+            throw CommandFailure(QStringLiteral("Unable to open file ") + Quoted(ViewerSettings.ConfigPath));
+    }
+
+    ViewerSettings.Loading = false;
+    Validize();
+}
+
+void TForm1::ApplyValueLine(char key, const std::string& text)
+{
+    // Values are taken as they are; only the lamp delay goes through its
+    // field's limit. Texts are shown as read, not re-formatted.
+    const std::int32_t value = TextToInteger(text);
+    switch (key) {
+    case 'A':
+        ViewerSettings.AmountOfSlides = value;
+        ShowText(Edit2, text);
+        ViewerSettings.DrumSize = ViewerSettings.AmountOfSlides > 10 ? 21 : 10;
+        break;
+    case 'B':
+        ViewerSettings.FadeInOut = value;
+        CheckBox1->setChecked(value != 0);
+        break;
+    case 'C':
+        ViewerSettings.LampOffDelay = value;
+        ShowText(Edit3, text);
+        Edit3EditingDone(Edit3);
+        CheckBox5->setChecked(ViewerSettings.LampOffDelay == 0);
+        break;
+    case 'D':
+        ViewerSettings.ReturnToFirst = value;
+        ShowText(Edit4, text);
+        if (ViewerSettings.ReturnToFirst > 0)
+            CheckBox2->setChecked(true);
+        break;
+    case 'E':
+        ViewerSettings.FixedInterval = value;
+        ShowText(Edit5, text);
+        if (ViewerSettings.FixedInterval == 0)
+            CheckBox4->setChecked(false);
+        break;
+    case 'F':
+        ViewerSettings.Mp3Enabled = value;
+        CheckBox3->setChecked(value != 0);
+        break;
+    case 'H':
+        ViewerSettings.AudioVolume = value;
+        ShowText(Edit6, text);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::Save_settings()
+{
+    const QString path = ToQString(ViewerSettings.ConfigPath);
+    if (!NamesExistingFile(path) && !ViewerSettings.NewConfig) {
+        Image3->show();
+        Image4->hide();
+        Label6->setText(QStringLiteral("Not saved"));
+        return;
+    }
+
+    const WriteOutcome outcome = WriteConfigFile(path, ConfigFileBytes(ViewerSettings));
+    if (outcome != WriteOutcome::Written) {
+        // Never leave an earlier "Saved" showing after a save that failed.
+        Image3->show();
+        Image4->hide();
+        Label6->setText(QStringLiteral("Not saved"));
+        const QString failure = outcome == WriteOutcome::CannotCreate ? QStringLiteral("Unable to create file ")
+                                                                      : QStringLiteral("Unable to write file ");
+        throw CommandFailure(failure + Quoted(ViewerSettings.ConfigPath));
+    }
+    Image3->hide();
+    Image4->show();
+    Label6->setText(QStringLiteral("Saved"));
+}

@@ -1,0 +1,221 @@
+// The window's design: its controls, their places, texts and tab order, and
+// which handler each control's event runs.
+#include "tform1.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "edit_field.h"
+#include "error_report.h"
+#include "passive_label.h"
+#include "radio_button.h"
+
+namespace {
+
+constexpr int kClientWidth = 738;
+constexpr int kClientHeight = 281;
+
+// Places a control. Texts may need more room in this toolkit's fonts than
+// the design gives them, so labels and boxes grow to the right to fit.
+void Place(QWidget* control, int left, int top, int width, int height)
+{
+    if (qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control))
+        width = std::max(width, control->sizeHint().width());
+    control->setGeometry(left, top, width, height);
+}
+
+template <typename Control, typename... Args>
+Control* Create(QWidget* window, const char* name, Args&&... args)
+{
+    auto* control = new Control(std::forward<Args>(args)..., window);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+PassiveLabel* CreatePicture(QWidget* window, const char* name, const char* resource)
+{
+    auto* picture = Create<PassiveLabel>(window, name);
+    picture->setPixmap(QPixmap(QLatin1String(resource)));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return picture;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("3D slide rotary viewer configuration 1.0"));
+    setFixedSize(kClientWidth, kClientHeight);
+    // The design's places and sizes are made for a small sans-serif face;
+    // Arial (or a face with its metrics) at 11 pixels fits every text.
+    QFont windowFont(QStringLiteral("Arial"));
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    CreateControls();
+    ConnectHandlers();
+
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    move(desktop.center() - rect().center());
+
+    RunHandler(this, [this] { FormCreate(this); });
+    Button1->setFocus();
+}
+
+TForm1::~TForm1()
+{
+    // The controls outlive this class's part of the window while Qt tears it
+    // down; they must not run handlers on a half-destroyed window.
+    for (QObject* control : children())
+        control->blockSignals(true);
+    for (EditField* field : findChildren<EditField*>())
+        field->SetEditingDoneHandler(nullptr);
+}
+
+void TForm1::CreateControls()
+{
+    Button1 = Create<QPushButton>(this, "Button1", QStringLiteral("Load Config.txt"));
+    Place(Button1, 16, 32, 96, 25);
+    Edit1 = Create<EditField>(this, "Edit1");
+    Place(Edit1, 120, 32, 344, 23);
+    Label1 = Create<PassiveLabel>(this, "Label1", QStringLiteral("Vandrel 3D slide rotary viewer configuration"));
+    Place(Label1, 16, 8, 228, 15);
+    Button2 = Create<QPushButton>(this, "Button2", QStringLiteral("Save Config.txt"));
+    Place(Button2, 600, 32, 96, 25);
+    RadioButton1 = Create<RadioButton>(this, "RadioButton1", QStringLiteral("10-slide rotary viewer"));
+    Place(RadioButton1, 16, 104, 132, 19);
+    RadioButton2 = Create<RadioButton>(this, "RadioButton2", QStringLiteral("21-slide rotary viewer"));
+    Place(RadioButton2, 280, 104, 132, 19);
+    Label3 = Create<PassiveLabel>(this, "Label3", QStringLiteral("Amount of slides in drum:"));
+    Place(Label3, 64, 163, 138, 15);
+    Edit2 = Create<EditField>(this, "Edit2");
+    Place(Edit2, 16, 160, 40, 23);
+    CheckBox1 = Create<QCheckBox>(this, "CheckBox1", QStringLiteral("Fade in-out slide illumination?"));
+    Place(CheckBox1, 16, 192, 180, 19);
+    Label5 = Create<PassiveLabel>(this, "Label5", QStringLiteral("Return to first slide in seconds"));
+    Place(Label5, 528, 196, 158, 15);
+    Edit3 = Create<EditField>(this, "Edit3");
+    Place(Edit3, 480, 222, 41, 23);
+    CheckBox2 = Create<QCheckBox>(this, "CheckBox2", QStringLiteral("Return to first slide?"));
+    Place(CheckBox2, 280, 192, 124, 19);
+    Label7 = Create<PassiveLabel>(this, "Label7", QStringLiteral("Turn off lamp after x seconds: "));
+    Place(Label7, 528, 226, 160, 15);
+    Edit4 = Create<EditField>(this, "Edit4");
+    Place(Edit4, 480, 193, 40, 23);
+    Label8 = Create<PassiveLabel>(this, "Label8", QStringLiteral("Fixed interval slide exchange seconds?"));
+    Place(Label8, 528, 163, 200, 15);
+    Edit5 = Create<EditField>(this, "Edit5");
+    Place(Edit5, 480, 160, 41, 23);
+    CheckBox3 = Create<QCheckBox>(this, "CheckBox3", QStringLiteral("MP3 audio"));
+    Place(CheckBox3, 280, 252, 77, 19);
+    CheckBox4 = Create<QCheckBox>(this, "CheckBox4", QStringLiteral("Fixed slide exchange interval?"));
+    Place(CheckBox4, 280, 164, 174, 19);
+    CheckBox5 = Create<QCheckBox>(this, "CheckBox5", QStringLiteral("lamp is alway's on"));
+    Place(CheckBox5, 280, 222, 116, 19);
+    Image1 = CreatePicture(this, "Image1", ":/pictures/viewer_cylinder.png");
+    Place(Image1, 152, 72, 98, 88);
+    Image2 = CreatePicture(this, "Image2", ":/pictures/viewer_box.png");
+    Place(Image2, 416, 64, 90, 90);
+    Image3 = CreatePicture(this, "Image3", ":/pictures/cross.png");
+    Place(Image3, 704, 32, 25, 25);
+    Image4 = CreatePicture(this, "Image4", ":/pictures/tick.png");
+    Place(Image4, 704, 32, 25, 25);
+    Edit6 = Create<EditField>(this, "Edit6");
+    Place(Edit6, 480, 252, 40, 23);
+    Label4 = Create<PassiveLabel>(this, "Label4", QStringLiteral("Audio Volume"));
+    Place(Label4, 528, 256, 76, 15);
+    Label6 = Create<PassiveLabel>(this, "Label6", QStringLiteral("Label6"));
+    QFont statusFont(QStringLiteral("Arial"));
+    statusFont.setPixelSize(16);
+    Label6->setFont(statusFont);
+    // Wide enough for the longest status text, "Not loaded", up to Button2.
+    Place(Label6, 468, 35, 128, 18);
+    Button3 = Create<QPushButton>(this, "Button3", QStringLiteral("New config.txt"));
+    Place(Button3, 16, 62, 96, 25);
+    Button4 = Create<QPushButton>(this, "Button4", QStringLiteral("Cancel and exit"));
+    Place(Button4, 600, 62, 96, 25);
+
+    const QWidget* tabOrder[] = {Button1, Edit1, Button2, RadioButton1, RadioButton2, Edit2,
+                                 CheckBox1, Edit3, CheckBox2, Edit4, Edit5, CheckBox3,
+                                 CheckBox4, CheckBox5, Edit6, Button3, Button4};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(const_cast<QWidget*>(tabOrder[i - 1]), const_cast<QWidget*>(tabOrder[i]));
+}
+
+void TForm1::ConnectHandlers()
+{
+    // Each event runs its handler through RunHandler, the one place where a
+    // failure is caught and reported.
+    const auto onClick = [this](QPushButton* button, void (TForm1::*handler)(QObject*)) {
+        connect(button, &QPushButton::clicked, this,
+                [this, button, handler] { RunHandler(this, [=, this] { (this->*handler)(button); }); });
+    };
+    onClick(Button1, &TForm1::Button1Click);
+    onClick(Button2, &TForm1::Button2Click);
+    onClick(Button3, &TForm1::Button3Click);
+    onClick(Button4, &TForm1::Button4Click);
+
+    const auto onChange = [this](QAbstractButton* box, void (TForm1::*handler)(QObject*)) {
+        connect(box, &QAbstractButton::toggled, this,
+                [this, box, handler] { RunHandler(this, [=, this] { (this->*handler)(box); }); });
+    };
+    onChange(CheckBox1, &TForm1::CheckBox1Change);
+    onChange(CheckBox2, &TForm1::CheckBox2Change);
+    onChange(CheckBox3, &TForm1::CheckBox3Change);
+    onChange(CheckBox4, &TForm1::CheckBox4Change);
+    onChange(CheckBox5, &TForm1::CheckBox5Change);
+    onChange(RadioButton1, &TForm1::RadioButton1Change);
+    onChange(RadioButton2, &TForm1::RadioButton2Change);
+
+    const auto onEditingDone = [this](EditField* field, void (TForm1::*handler)(QObject*)) {
+        field->SetEditingDoneHandler([this, field, handler] { RunHandler(this, [=, this] { (this->*handler)(field); }); });
+    };
+    onEditingDone(Edit2, &TForm1::Edit2EditingDone);
+    onEditingDone(Edit3, &TForm1::Edit3EditingDone);
+    onEditingDone(Edit4, &TForm1::Edit4EditingDone);
+    onEditingDone(Edit5, &TForm1::Edit5EditingDone);
+    onEditingDone(Edit6, &TForm1::Edit6EditingDone);
+}
+
+void TForm1::ShowTooltips()
+{
+    // Written with the line ends of the viewer's own documentation; a tooltip
+    // breaks its lines at "\n" alone.
+    const auto tip = [](QWidget* control, const char* text) {
+        control->setToolTip(QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    };
+    tip(Edit1, "The rotary viewers of Vandrel equiped with an Arduino Nano controller, \r\n"
+               "are to be configured through a config.txt file located on the SD card\r\n"
+               "inside the rotary viewer. Take the SD card out of the viewer and \r\n"
+               "insert it in this computer. When the config.txt is in the same directory \r\n"
+               "as this program, it is automatically loaded. \r\n"
+               "Otherwise press 'Load Config.txt' and browse to the SD card. \r\n"
+               "Do not relocate the config.txt file!");
+    tip(Edit2, "You can have a full drum inside the viewer or less.\r\n"
+               "The viewer will automatically skip empty positions.");
+    tip(CheckBox1, "When Enabled, the lamp to illuminate the slide\r\n"
+                   "will fade in and oud during slide advance. Turned\r\n"
+                   "off will turn the lamp full on and off during slide \r\n"
+                   "advances.");
+    tip(Edit3, "Lamp turns off after this x seconds when there is \r\n"
+               "no activity from the visitor");
+    tip(CheckBox2, "When set, the viewer will return to the first slide \r\n"
+                   "without interaction of the visitor after a given time.");
+    tip(Edit5, "The interval time can be set between 5 and 300 seconds.");
+    tip(CheckBox3, "When Enabled, the viewer looks on the micro SD\r\n"
+                   "card inside the viewer in the /MP3 folder for tracks.\r\n"
+                   "slide 1 is associated to a MP3 track with the \r\n"
+                   "file name 0001 xxxx.MP3. Slide 2 with 0002 xxxx.MP3\r\n"
+                   "where xxxx stands for optional remarks.");
+    tip(CheckBox4, "Enabling fixed slide advance interval allows \r\n"
+                   "the visitor to overrule the given time by pressing\r\n"
+                   "the frontpanel button faster then the set time.");
+    tip(CheckBox5, "When set, the lamp will alway's illuminate the slide.\r\n"
+                   "Except when the drum is revolving. ");
+    tip(Edit6, "The audio volume can be set in \r\n"
+               "values between 0 and 30 ");
+}
