@@ -1,6 +1,10 @@
 #include "window_fixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTimer>
 #include <QTest>
 
 #include <fstream>
@@ -53,4 +57,38 @@ std::string FixtureBytes(const std::string& name)
     std::ifstream file(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
     EXPECT_TRUE(file.is_open()) << name;
     return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void ClickBox(QAbstractButton* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+void TypeInto(QLineEdit* field, const QString& text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+void TypeAndEnter(QLineEdit* field, const QString& text)
+{
+    TypeInto(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void AnswerNextModal(std::function<void(QWidget* modal)> answer)
+{
+    // Polls, since the modal window is created inside the handler that the
+    // caller's next action runs.
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
 }

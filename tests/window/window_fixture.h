@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,3 +40,16 @@ std::string ConfigWithValues(const std::string& valueLines);
 
 // Reads a fixture file of the tests.
 std::string FixtureBytes(const std::string& name);
+
+class QAbstractButton;
+class QLineEdit;
+
+// What a user does: a click on a box's indicator, a click in a field and its
+// text replaced by typing, Enter pressed and released.
+void ClickBox(QAbstractButton* box);
+void TypeInto(QLineEdit* field, const QString& text);
+void TypeAndEnter(QLineEdit* field, const QString& text);
+
+// Calls `answer` with the next modal window (a dialog or message) once it
+// is up; schedule it before the action that opens the modal window.
+void AnswerNextModal(std::function<void(QWidget* modal)> answer);
