@@ -13,7 +13,11 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 
 } // namespace
 
-ConfigLineReader::ConfigLineReader(ByteSource& source) : source_(source), block_(kBlockBytes) {}
+ConfigLineReader::ConfigLineReader(ByteSource& source)
+    : source_(source)
+    , block_(kBlockBytes)
+{
+}
 
 bool ConfigLineReader::Fill()
 {

@@ -44,7 +44,7 @@ using ValueLineHandler = std::function<void(char key, std::string_view valueText
 
 struct ValueLinesRead {
     bool separatorFound = false;
-    int valueLinesRead = 0;  // lines taken after the separator, delivered or not
+    int valueLinesRead = 0; // lines taken after the separator, delivered or not
 };
 
 // Skips to the first line that begins with "-" (an empty line keeps the

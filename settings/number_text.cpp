@@ -68,8 +68,7 @@ std::int32_t TextToInteger(std::string_view text)
     // Decimal may reach 2^31 only as "-2147483648"; the other bases take any
     // 32-bit pattern. No digits at all (an empty text, "-", "$") also ends at
     // 0, which is what an error gives too.
-    const std::uint64_t limit =
-        base == 10 ? (negative ? 2147483648ULL : 2147483647ULL) : 0xFFFFFFFFULL;
+    const std::uint64_t limit = base == 10 ? (negative ? 2147483648ULL : 2147483647ULL) : 0xFFFFFFFFULL;
     std::uint64_t magnitude = 0;
     for (; pos < text.size() && text[pos] != '\0'; ++pos) {
         const int digit = DigitValue(text[pos]);

@@ -10,7 +10,10 @@ namespace {
 
 class FileByteSource : public ByteSource {
 public:
-    explicit FileByteSource(QFile& file) : file_(file) {}
+    explicit FileByteSource(QFile& file)
+        : file_(file)
+    {
+    }
 
     std::size_t ReadSome(char* buffer, std::size_t capacity) override
     {
@@ -50,7 +53,7 @@ WriteOutcome WriteConfigFile(const QString& path, std::string_view bytes)
         return WriteOutcome::CannotCreate;
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(bytes.data(), size) != size || !file.flush()) {
-        file.cancelWriting();  // the new file is removed when `file` goes
+        file.cancelWriting(); // the new file is removed when `file` goes
         return WriteOutcome::CannotWrite;
     }
     if (!file.commit())

@@ -3,7 +3,10 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-EditField::EditField(QWidget* parent) : QLineEdit(parent) {}
+EditField::EditField(QWidget* parent)
+    : QLineEdit(parent)
+{
+}
 
 void EditField::SetEditingDoneHandler(std::function<void()> handler)
 {

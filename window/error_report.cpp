@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-CommandFailure::CommandFailure(const QString& text) : std::runtime_error(text.toStdString()) {}
+CommandFailure::CommandFailure(const QString& text)
+    : std::runtime_error(text.toStdString())
+{
+}
 
 void RunHandler(QWidget* window, const std::function<void()>& handler)
 {
@@ -23,15 +26,16 @@ QString ErrorReportText(const QString& failureText)
     QString text = failureText;
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
-    return text + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\n"
-                                 "Press Cancel to kill the program.");
+    return text
+        + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\n"
+                         "Press Cancel to kill the program.");
 }
 
 void ShowErrorReport(QWidget* window, const QString& failureText)
 {
     const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     QMessageBox box(QMessageBox::Critical, title, ErrorReportText(failureText),
-                    QMessageBox::Ok | QMessageBox::Cancel, window);
+        QMessageBox::Ok | QMessageBox::Cancel, window);
     box.setObjectName(QStringLiteral("ErrorReport"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);

@@ -32,7 +32,11 @@ QString Quoted(const std::string& path)
 // the handlers working.
 class LoadingScope {
 public:
-    explicit LoadingScope(bool& loading) : loading_(loading) { loading_ = true; }
+    explicit LoadingScope(bool& loading)
+        : loading_(loading)
+    {
+        loading_ = true;
+    }
     ~LoadingScope() { loading_ = false; }
     LoadingScope(const LoadingScope&) = delete;
     LoadingScope& operator=(const LoadingScope&) = delete;
@@ -46,7 +50,7 @@ private:
 void TForm1::Button1Click(QObject*)
 {
     QFileDialog dialog(this, QStringLiteral("Open existing file"), QDir::currentPath(),
-                       QStringLiteral("Text file *.txt (*.txt)"));
+        QStringLiteral("Text file *.txt (*.txt)"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name of a file that does not exist is taken too.
@@ -91,11 +95,11 @@ void TForm1::Read_settings()
 
     if (configPathIsFile || workingConfigIsFile) {
         LoadingScope loading(ViewerSettings.Loading);
-        const auto outcome =
-            ReadConfigFile(ToQString(ViewerSettings.ConfigPath), [this](char key, std::string_view text) {
-                ApplyValueLine(key, std::string(text));
-                Label6->setText(QStringLiteral("Loaded"));
-            });
+        const auto outcome
+            = ReadConfigFile(ToQString(ViewerSettings.ConfigPath), [this](char key, std::string_view text) {
+                  ApplyValueLine(key, std::string(text));
+                  Label6->setText(QStringLiteral("Loaded"));
+              });
         if (outcome == ReadOutcome::CannotOpen)
             throw CommandFailure(QStringLiteral("Unable to open file ") + Quoted(ViewerSettings.ConfigPath));
     }
@@ -166,8 +170,9 @@ void TForm1::Save_settings()
         Image3->show();
         Image4->hide();
         Label6->setText(QStringLiteral("Not saved"));
-        const QString failure = outcome == WriteOutcome::CannotCreate ? QStringLiteral("Unable to create file ")
-                                                                      : QStringLiteral("Unable to write file ");
+        const QString failure = outcome == WriteOutcome::CannotCreate
+            ? QStringLiteral("Unable to create file ")
+            : QStringLiteral("Unable to write file ");
         throw CommandFailure(failure + Quoted(ViewerSettings.ConfigPath));
     }
     Image3->hide();

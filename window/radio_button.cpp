@@ -1,6 +1,7 @@
 #include "radio_button.h"
 
-RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent)
+RadioButton::RadioButton(const QString& text, QWidget* parent)
+    : QRadioButton(text, parent)
 {
     setAutoExclusive(false);
 }

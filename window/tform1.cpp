@@ -46,7 +46,8 @@ PassiveLabel* CreatePicture(QWidget* window, const char* name, const char* resou
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("3D slide rotary viewer configuration 1.0"));
@@ -82,7 +83,8 @@ void TForm1::CreateControls()
     Place(Button1, 16, 32, 96, 25);
     Edit1 = Create<EditField>(this, "Edit1");
     Place(Edit1, 120, 32, 344, 23);
-    Label1 = Create<PassiveLabel>(this, "Label1", QStringLiteral("Vandrel 3D slide rotary viewer configuration"));
+    Label1 = Create<PassiveLabel>(
+        this, "Label1", QStringLiteral("Vandrel 3D slide rotary viewer configuration"));
     Place(Label1, 16, 8, 228, 15);
     Button2 = Create<QPushButton>(this, "Button2", QStringLiteral("Save Config.txt"));
     Place(Button2, 600, 32, 96, 25);
@@ -139,9 +141,8 @@ void TForm1::CreateControls()
     Button4 = Create<QPushButton>(this, "Button4", QStringLiteral("Cancel and exit"));
     Place(Button4, 600, 62, 96, 25);
 
-    const QWidget* tabOrder[] = {Button1, Edit1, Button2, RadioButton1, RadioButton2, Edit2,
-                                 CheckBox1, Edit3, CheckBox2, Edit4, Edit5, CheckBox3,
-                                 CheckBox4, CheckBox5, Edit6, Button3, Button4};
+    const QWidget* tabOrder[] = { Button1, Edit1, Button2, RadioButton1, RadioButton2, Edit2, CheckBox1,
+        Edit3, CheckBox2, Edit4, Edit5, CheckBox3, CheckBox4, CheckBox5, Edit6, Button3, Button4 };
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(const_cast<QWidget*>(tabOrder[i - 1]), const_cast<QWidget*>(tabOrder[i]));
 }
@@ -152,7 +153,7 @@ void TForm1::ConnectHandlers()
     // failure is caught and reported.
     const auto onClick = [this](QPushButton* button, void (TForm1::*handler)(QObject*)) {
         connect(button, &QPushButton::clicked, this,
-                [this, button, handler] { RunHandler(this, [=, this] { (this->*handler)(button); }); });
+            [this, button, handler] { RunHandler(this, [=, this] { (this->*handler)(button); }); });
     };
     onClick(Button1, &TForm1::Button1Click);
     onClick(Button2, &TForm1::Button2Click);
@@ -161,7 +162,7 @@ void TForm1::ConnectHandlers()
 
     const auto onChange = [this](QAbstractButton* box, void (TForm1::*handler)(QObject*)) {
         connect(box, &QAbstractButton::toggled, this,
-                [this, box, handler] { RunHandler(this, [=, this] { (this->*handler)(box); }); });
+            [this, box, handler] { RunHandler(this, [=, this] { (this->*handler)(box); }); });
     };
     onChange(CheckBox1, &TForm1::CheckBox1Change);
     onChange(CheckBox2, &TForm1::CheckBox2Change);
@@ -172,7 +173,8 @@ void TForm1::ConnectHandlers()
     onChange(RadioButton2, &TForm1::RadioButton2Change);
 
     const auto onEditingDone = [this](EditField* field, void (TForm1::*handler)(QObject*)) {
-        field->SetEditingDoneHandler([this, field, handler] { RunHandler(this, [=, this] { (this->*handler)(field); }); });
+        field->SetEditingDoneHandler(
+            [this, field, handler] { RunHandler(this, [=, this] { (this->*handler)(field); }); });
     };
     onEditingDone(Edit2, &TForm1::Edit2EditingDone);
     onEditingDone(Edit3, &TForm1::Edit3EditingDone);
@@ -188,34 +190,43 @@ void TForm1::ShowTooltips()
     const auto tip = [](QWidget* control, const char* text) {
         control->setToolTip(QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     };
-    tip(Edit1, "The rotary viewers of Vandrel equiped with an Arduino Nano controller, \r\n"
-               "are to be configured through a config.txt file located on the SD card\r\n"
-               "inside the rotary viewer. Take the SD card out of the viewer and \r\n"
-               "insert it in this computer. When the config.txt is in the same directory \r\n"
-               "as this program, it is automatically loaded. \r\n"
-               "Otherwise press 'Load Config.txt' and browse to the SD card. \r\n"
-               "Do not relocate the config.txt file!");
-    tip(Edit2, "You can have a full drum inside the viewer or less.\r\n"
-               "The viewer will automatically skip empty positions.");
-    tip(CheckBox1, "When Enabled, the lamp to illuminate the slide\r\n"
-                   "will fade in and oud during slide advance. Turned\r\n"
-                   "off will turn the lamp full on and off during slide \r\n"
-                   "advances.");
-    tip(Edit3, "Lamp turns off after this x seconds when there is \r\n"
-               "no activity from the visitor");
-    tip(CheckBox2, "When set, the viewer will return to the first slide \r\n"
-                   "without interaction of the visitor after a given time.");
+    tip(Edit1,
+        "The rotary viewers of Vandrel equiped with an Arduino Nano controller, \r\n"
+        "are to be configured through a config.txt file located on the SD card\r\n"
+        "inside the rotary viewer. Take the SD card out of the viewer and \r\n"
+        "insert it in this computer. When the config.txt is in the same directory \r\n"
+        "as this program, it is automatically loaded. \r\n"
+        "Otherwise press 'Load Config.txt' and browse to the SD card. \r\n"
+        "Do not relocate the config.txt file!");
+    tip(Edit2,
+        "You can have a full drum inside the viewer or less.\r\n"
+        "The viewer will automatically skip empty positions.");
+    tip(CheckBox1,
+        "When Enabled, the lamp to illuminate the slide\r\n"
+        "will fade in and oud during slide advance. Turned\r\n"
+        "off will turn the lamp full on and off during slide \r\n"
+        "advances.");
+    tip(Edit3,
+        "Lamp turns off after this x seconds when there is \r\n"
+        "no activity from the visitor");
+    tip(CheckBox2,
+        "When set, the viewer will return to the first slide \r\n"
+        "without interaction of the visitor after a given time.");
     tip(Edit5, "The interval time can be set between 5 and 300 seconds.");
-    tip(CheckBox3, "When Enabled, the viewer looks on the micro SD\r\n"
-                   "card inside the viewer in the /MP3 folder for tracks.\r\n"
-                   "slide 1 is associated to a MP3 track with the \r\n"
-                   "file name 0001 xxxx.MP3. Slide 2 with 0002 xxxx.MP3\r\n"
-                   "where xxxx stands for optional remarks.");
-    tip(CheckBox4, "Enabling fixed slide advance interval allows \r\n"
-                   "the visitor to overrule the given time by pressing\r\n"
-                   "the frontpanel button faster then the set time.");
-    tip(CheckBox5, "When set, the lamp will alway's illuminate the slide.\r\n"
-                   "Except when the drum is revolving. ");
-    tip(Edit6, "The audio volume can be set in \r\n"
-               "values between 0 and 30 ");
+    tip(CheckBox3,
+        "When Enabled, the viewer looks on the micro SD\r\n"
+        "card inside the viewer in the /MP3 folder for tracks.\r\n"
+        "slide 1 is associated to a MP3 track with the \r\n"
+        "file name 0001 xxxx.MP3. Slide 2 with 0002 xxxx.MP3\r\n"
+        "where xxxx stands for optional remarks.");
+    tip(CheckBox4,
+        "Enabling fixed slide advance interval allows \r\n"
+        "the visitor to overrule the given time by pressing\r\n"
+        "the frontpanel button faster then the set time.");
+    tip(CheckBox5,
+        "When set, the lamp will alway's illuminate the slide.\r\n"
+        "Except when the drum is revolving. ");
+    tip(Edit6,
+        "The audio volume can be set in \r\n"
+        "values between 0 and 30 ");
 }

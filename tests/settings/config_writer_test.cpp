@@ -29,7 +29,7 @@ TEST(ConfigFileBytes, MatchesTheHandWrittenFileByteForByte)
 
 TEST(ConfigFileBytes, WritesTheStartValuesOfARecord)
 {
-    EXPECT_EQ(ConfigFileBytes(ViewerSettings{}), FixtureBytes("config_defaults.txt"));
+    EXPECT_EQ(ConfigFileBytes(ViewerSettings {}), FixtureBytes("config_defaults.txt"));
 }
 
 TEST(ConfigFileBytes, WritesValuesAsHeldWithoutLimitsOrState)
@@ -52,7 +52,7 @@ TEST(ConfigFileBytes, WritesValuesAsHeldWithoutLimitsOrState)
 
 TEST(ConfigFileBytes, SeparatorLineIs117Bytes)
 {
-    const std::string bytes = ConfigFileBytes(ViewerSettings{});
+    const std::string bytes = ConfigFileBytes(ViewerSettings {});
     const auto start = bytes.find("\r\n-") + 2;
     const auto end = bytes.find("\r\n", start) + 2;
     EXPECT_EQ(end - start, 117u);

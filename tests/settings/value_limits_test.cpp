@@ -13,9 +13,17 @@ struct SlidesCase {
 TEST(LimitAmountOfSlides, HoldsTheCountToTheDrum)
 {
     const SlidesCase cases[] = {
-        {15, 10, 10}, {15, 21, 15}, {40, 21, 21}, {0, 21, 1},   {-3, 10, 1},
-        {10, 10, 10}, {21, 21, 21}, {22, 21, 21}, {11, 10, 10}, {INT32_MIN, 21, 1},
-        {INT32_MAX, 10, 10},
+        { 15, 10, 10 },
+        { 15, 21, 15 },
+        { 40, 21, 21 },
+        { 0, 21, 1 },
+        { -3, 10, 1 },
+        { 10, 10, 10 },
+        { 21, 21, 21 },
+        { 22, 21, 21 },
+        { 11, 10, 10 },
+        { INT32_MIN, 21, 1 },
+        { INT32_MAX, 10, 10 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(LimitAmountOfSlides(c.value, c.drumSize), c.expected)
@@ -32,26 +40,26 @@ struct LimitCase {
 TEST(Limits, EachStepTestsTheValueTheStepBeforeLeft)
 {
     const LimitCase cases[] = {
-        {LimitLampOffDelay, "LampOffDelay", 0, 0},
-        {LimitLampOffDelay, "LampOffDelay", 1, 1},
-        {LimitLampOffDelay, "LampOffDelay", 5, 5},
-        {LimitLampOffDelay, "LampOffDelay", 300, 300},
-        {LimitLampOffDelay, "LampOffDelay", 301, 300},
-        {LimitLampOffDelay, "LampOffDelay", -7, 0},
-        {LimitLampOffDelay, "LampOffDelay", INT32_MIN, 0},
-        {LimitReturnToFirst, "ReturnToFirst", -1, 0},
-        {LimitReturnToFirst, "ReturnToFirst", 0, 0},
-        {LimitReturnToFirst, "ReturnToFirst", 300, 300},
-        {LimitReturnToFirst, "ReturnToFirst", 1000, 300},
-        {LimitFixedInterval, "FixedInterval", 0, 5},
-        {LimitFixedInterval, "FixedInterval", 4, 5},
-        {LimitFixedInterval, "FixedInterval", -20, 5},
-        {LimitFixedInterval, "FixedInterval", 5, 5},
-        {LimitFixedInterval, "FixedInterval", 301, 300},
-        {LimitAudioVolume, "AudioVolume", 31, 30},
-        {LimitAudioVolume, "AudioVolume", -1, 0},
-        {LimitAudioVolume, "AudioVolume", 0, 0},
-        {LimitAudioVolume, "AudioVolume", 30, 30},
+        { LimitLampOffDelay, "LampOffDelay", 0, 0 },
+        { LimitLampOffDelay, "LampOffDelay", 1, 1 },
+        { LimitLampOffDelay, "LampOffDelay", 5, 5 },
+        { LimitLampOffDelay, "LampOffDelay", 300, 300 },
+        { LimitLampOffDelay, "LampOffDelay", 301, 300 },
+        { LimitLampOffDelay, "LampOffDelay", -7, 0 },
+        { LimitLampOffDelay, "LampOffDelay", INT32_MIN, 0 },
+        { LimitReturnToFirst, "ReturnToFirst", -1, 0 },
+        { LimitReturnToFirst, "ReturnToFirst", 0, 0 },
+        { LimitReturnToFirst, "ReturnToFirst", 300, 300 },
+        { LimitReturnToFirst, "ReturnToFirst", 1000, 300 },
+        { LimitFixedInterval, "FixedInterval", 0, 5 },
+        { LimitFixedInterval, "FixedInterval", 4, 5 },
+        { LimitFixedInterval, "FixedInterval", -20, 5 },
+        { LimitFixedInterval, "FixedInterval", 5, 5 },
+        { LimitFixedInterval, "FixedInterval", 301, 300 },
+        { LimitAudioVolume, "AudioVolume", 31, 30 },
+        { LimitAudioVolume, "AudioVolume", -1, 0 },
+        { LimitAudioVolume, "AudioVolume", 0, 0 },
+        { LimitAudioVolume, "AudioVolume", 30, 30 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.limit(c.value), c.expected) << "Limit" << c.name << "(" << c.value << ")";

@@ -1,1 +1,87 @@
-// Tests to come.
+// The error report: a failure ends the handler that raised it and those it
+// was nested in; OK goes back to a usable window, Cancel ends the program.
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QTest>
+
+#include "error_report.h"
+#include "window_fixture.h"
+
+namespace {
+
+TEST(ErrorReportText, AddsAFullStopOnlyWhenMissing)
+{
+    const QString tail = QStringLiteral("\n\nPress OK to ignore and risk data corruption.\n"
+                                        "Press Cancel to kill the program.");
+    EXPECT_EQ(ErrorReportText(QStringLiteral("Unable to open file \"a.txt\"")),
+        "Unable to open file \"a.txt\"." + tail);
+    EXPECT_EQ(ErrorReportText(QStringLiteral("Done.")), "Done." + tail);
+    EXPECT_EQ(ErrorReportText(QString()), "." + tail);
+}
+
+using ErrorReportTest = WindowTest;
+
+TEST_F(ErrorReportTest, OkEndsTheNestedHandlersAndKeepsTheWindowUsable)
+{
+    StartWindow();
+    QString title;
+    QString text;
+    bool okIsDefault = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_TRUE(box);
+        title = box->windowTitle();
+        text = box->text();
+        okIsDefault = box->defaultButton() == box->button(QMessageBox::Ok);
+        box->button(QMessageBox::Ok)->click();
+    });
+
+    bool outerFinished = false;
+    bool innerFinished = false;
+    RunHandler(form_.get(), [&] {
+        form_->ViewerSettings.AudioVolume = 12; // a change made before the failure
+        [&] {
+            throw CommandFailure(QStringLiteral("Unable to open file \"x\""));
+            innerFinished = true;
+        }();
+        outerFinished = true;
+    });
+
+    EXPECT_FALSE(innerFinished);
+    EXPECT_FALSE(outerFinished);
+    EXPECT_EQ(title, "window_tests");
+    EXPECT_EQ(text, ErrorReportText(QStringLiteral("Unable to open file \"x\"")));
+    EXPECT_TRUE(okIsDefault);
+    EXPECT_EQ(form_->ViewerSettings.AudioVolume, 12);
+
+    ClickBox(form_->CheckBox4);
+    EXPECT_EQ(form_->ViewerSettings.FixedInterval, 0);
+}
+
+class ErrorReportDeathTest : public WindowTest {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(ErrorReportDeathTest, CancelEscapeAndTheCloseBoxEndTheProgramWithCodeZero)
+{
+    const std::function<void(QMessageBox*)> answers[] = {
+        [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); },
+        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+        [](QMessageBox* box) { box->close(); },
+    };
+    for (const auto& answer : answers) {
+        EXPECT_EXIT(
+            {
+                StartWindow();
+                AnswerNextModal([&](QWidget* modal) { answer(qobject_cast<QMessageBox*>(modal)); });
+                RunHandler(form_.get(), [] { throw CommandFailure(QStringLiteral("Failure")); });
+                std::_Exit(3); // the report returned
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+} // namespace

@@ -48,8 +48,8 @@ std::string ConfigWithValues(const std::string& valueLines)
 {
     return "Configuration of 3D rotary viewer of Vandrel.\r\n\r\n"
            "-----------------Change settings below this line. Warning! only change the value, not the "
-           "character----------------\r\n" +
-           valueLines;
+           "character----------------\r\n"
+        + valueLines;
 }
 
 std::string FixtureBytes(const std::string& name)
