@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPushButton>
 #include <QScreen>
 
@@ -36,12 +37,19 @@ Control* Create(QWidget* window, const char* name, Args&&... args)
     return control;
 }
 
-PassiveLabel* CreatePicture(QWidget* window, const char* name, const char* resource)
+// A picture from the resources, drawn at twice its size as well so that it
+// stays sharp on high-resolution screens.
+PassiveLabel* CreatePicture(
+    QWidget* window, const char* name, const QString& picture, QSize size, const QString& description)
 {
-    auto* picture = Create<PassiveLabel>(window, name);
-    picture->setPixmap(QPixmap(QLatin1String(resource)));
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return picture;
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/pictures/%1.png").arg(picture), size);
+    icon.addFile(QStringLiteral(":/pictures/%1@2x.png").arg(picture), size * 2);
+    auto* label = Create<PassiveLabel>(window, name);
+    label->setPixmap(icon.pixmap(size, window->devicePixelRatioF()));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAccessibleName(description);
+    return label;
 }
 
 } // namespace
@@ -118,13 +126,16 @@ void TForm1::CreateControls()
     Place(CheckBox4, 280, 164, 174, 19);
     CheckBox5 = Create<QCheckBox>(this, "CheckBox5", QStringLiteral("lamp is alway's on"));
     Place(CheckBox5, 280, 222, 116, 19);
-    Image1 = CreatePicture(this, "Image1", ":/pictures/viewer_cylinder.png");
+    Image1 = CreatePicture(this, "Image1", QStringLiteral("viewer_cylinder"), QSize(100, 82),
+        QStringLiteral("10-slide viewer with a cylindrical housing"));
     Place(Image1, 152, 72, 98, 88);
-    Image2 = CreatePicture(this, "Image2", ":/pictures/viewer_box.png");
+    Image2 = CreatePicture(this, "Image2", QStringLiteral("viewer_box"), QSize(80, 93),
+        QStringLiteral("21-slide viewer with a box-shaped housing"));
     Place(Image2, 416, 64, 90, 90);
-    Image3 = CreatePicture(this, "Image3", ":/pictures/cross.png");
+    Image3
+        = CreatePicture(this, "Image3", QStringLiteral("cross"), QSize(25, 25), QStringLiteral("Not saved"));
     Place(Image3, 704, 32, 25, 25);
-    Image4 = CreatePicture(this, "Image4", ":/pictures/tick.png");
+    Image4 = CreatePicture(this, "Image4", QStringLiteral("tick"), QSize(25, 25), QStringLiteral("Saved"));
     Place(Image4, 704, 32, 25, 25);
     Edit6 = Create<EditField>(this, "Edit6");
     Place(Edit6, 480, 252, 40, 23);
@@ -140,6 +151,14 @@ void TForm1::CreateControls()
     Place(Button3, 16, 62, 96, 25);
     Button4 = Create<QPushButton>(this, "Button4", QStringLiteral("Cancel and exit"));
     Place(Button4, 600, 62, 96, 25);
+
+    // A screen reader names each field after its label.
+    Label3->setBuddy(Edit2);
+    Label8->setBuddy(Edit5);
+    Label5->setBuddy(Edit4);
+    Label7->setBuddy(Edit3);
+    Label4->setBuddy(Edit6);
+    Edit1->setAccessibleName(QStringLiteral("Configuration file"));
 
     const QWidget* tabOrder[] = { Button1, Edit1, Button2, RadioButton1, RadioButton2, Edit2, CheckBox1,
         Edit3, CheckBox2, Edit4, Edit5, CheckBox3, CheckBox4, CheckBox5, Edit6, Button3, Button4 };
