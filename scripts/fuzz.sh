@@ -48,9 +48,11 @@ timeout --kill-after=10 $((seconds + 60)) \
     "$work/corpus" >"$work/log" 2>&1 || status=$?
 
 if [ "$status" -ne 0 ]; then
-    tail -n 60 "$work/log"
-    echo "fuzz.sh: config_fuzzer failed (exit $status); failing inputs are in $artifacts/:" >&2
-    ls -l "$artifacts" >&2 || true
+    cp "$work/log" "$artifacts/last-failure.log"
+    grep -m 8 -E 'property violated|ERROR:|SUMMARY:|Test unit written|^artifact_prefix' "$work/log" || tail -n 30 "$work/log"
+    echo "fuzz.sh: config_fuzzer failed (exit $status)." >&2
+    echo "Full log: $artifacts/last-failure.log; failing inputs, newest first:" >&2
+    ls -t "$artifacts" | grep -v '^last-failure.log$' | head -n 5 | sed "s|^|  $artifacts/|" >&2 || true
     echo "Replay one with: $build/tests/fuzz/config_fuzzer FILE" >&2
     exit 1
 fi

@@ -1,0 +1,473 @@
+// Measures the config.txt reader on a large file: its time beside a plain
+// memchr scan for CR over the same bytes in the same blocks, and the
+// process's peak memory beside that of a run on a 1 KiB file. The reader
+// must keep neither the file nor a long line in memory, so the two peaks
+// should be close whatever the file's size.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "byte_source.h"
+#include "config_format.h"
+#include "config_reader.h"
+#include "config_writer.h"
+#include "number_text.h"
+#include "viewer_settings.h"
+
+namespace {
+
+constexpr std::size_t kKiB = 1024;
+constexpr std::size_t kMiB = 1024 * kKiB;
+constexpr std::size_t kDefaultFileMiB = 256;
+constexpr std::size_t kLongLineBytes = 64 * kMiB;
+constexpr std::size_t kSmallFileBytes = 1 * kKiB;
+constexpr std::size_t kWriteBlockBytes = 64 * kKiB;
+constexpr int kTimedRuns = 3;
+// Run as a child with this argument, the program measures the small file
+// and prints its peak memory in KiB on standard output.
+constexpr const char* kSmallFileArgument = "--small-file-peak";
+
+// Hands the reader a file in the blocks it asks for, through read(2).
+class FileSource : public ByteSource {
+public:
+    explicit FileSource(int fd)
+        : fd_(fd)
+    {
+    }
+
+    std::size_t ReadSome(char* buffer, std::size_t capacity) override
+    {
+        largestRequest_ = std::max(largestRequest_, capacity);
+        for (;;) {
+            const ssize_t n = read(fd_, buffer, capacity);
+            if (n >= 0)
+                return static_cast<std::size_t>(n);
+            if (errno != EINTR)
+                return 0;
+        }
+    }
+
+    std::size_t LargestRequest() const { return largestRequest_; }
+
+private:
+    int fd_;
+    std::size_t largestRequest_ = 0;
+};
+
+// Values that differ from the defaults, so that a right answer is no accident.
+ViewerSettings BenchSettings()
+{
+    ViewerSettings settings;
+    settings.AmountOfSlides = 21;
+    settings.FadeInOut = 0;
+    settings.LampOffDelay = 300;
+    settings.ReturnToFirst = -7;
+    settings.FixedInterval = 5;
+    settings.Mp3Enabled = 1;
+    settings.AudioVolume = 30;
+    return settings;
+}
+
+// Buffers small writes into blocks, so that writing the file takes no more
+// memory than reading it.
+class BlockWriter {
+public:
+    explicit BlockWriter(int fd)
+        : fd_(fd)
+    {
+        buffer_.reserve(kWriteBlockBytes);
+    }
+
+    bool Put(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const std::size_t n = std::min(bytes.size(), kWriteBlockBytes - buffer_.size());
+            buffer_.append(bytes.substr(0, n));
+            bytes.remove_prefix(n);
+            if (buffer_.size() == kWriteBlockBytes && !Flush())
+                return false;
+        }
+        return true;
+    }
+
+    bool Flush()
+    {
+        std::string_view rest = buffer_;
+        while (!rest.empty()) {
+            const ssize_t n = write(fd_, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        buffer_.clear();
+        return true;
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
+
+// Exactly `bytes` bytes of text lines ended by CR LF, none beginning with "-".
+bool PutOrdinaryLines(BlockWriter& out, std::size_t bytes)
+{
+    static constexpr std::string_view kTexts[] = {
+        "Slides of the summer trip, drum one, left and right views\r\n",
+        "Lamp: warm white\r\n",
+        "The next lines are notes that the owner keeps beside the settings of the viewer.\r\n",
+        "x\r\n",
+        "Audio track 12 belongs to slide 12\r\n",
+    };
+    for (std::size_t i = 0; bytes > 0; ++i) {
+        std::string_view text = kTexts[i % std::size(kTexts)];
+        if (text.size() > bytes)
+            text = text.substr(text.size() - bytes); // a shorter line, or a lone LF at the very end
+        if (!out.Put(text))
+            return false;
+        bytes -= text.size();
+    }
+    return true;
+}
+
+// One line of `bytes` bytes, CR LF included, with no CR before its end: text
+// with a lone LF now and then, which is an ordinary character.
+bool PutLongLine(BlockWriter& out, std::size_t bytes)
+{
+    if (bytes < 2)
+        return PutOrdinaryLines(out, bytes);
+    std::string block(kWriteBlockBytes, 'w');
+    for (std::size_t i = 79; i < block.size(); i += 80)
+        block[i] = '\n';
+    std::size_t text = bytes - 2;
+    while (text > 0) {
+        const std::size_t n = std::min(text, block.size());
+        if (!out.Put(std::string_view(block).substr(0, n)))
+            return false;
+        text -= n;
+    }
+    return out.Put("\r\n");
+}
+
+struct FileLayout {
+    std::size_t totalBytes = 0;
+    std::size_t longLineBytes = 0;
+};
+
+// Ordinary lines, the long line, more ordinary lines, then the file as the
+// program writes it: header, separator and the seven value lines at the end.
+bool WriteBenchFile(int fd, const FileLayout& layout)
+{
+    const std::string tail = ConfigFileBytes(BenchSettings());
+    const std::size_t body = layout.totalBytes > tail.size() ? layout.totalBytes - tail.size() : 0;
+    const std::size_t longLine = std::min(layout.longLineBytes, body);
+    const std::size_t before = (body - longLine) / 2;
+    BlockWriter out(fd);
+    return PutOrdinaryLines(out, before) && PutLongLine(out, longLine)
+        && PutOrdinaryLines(out, body - longLine - before) && out.Put(tail) && out.Flush();
+}
+
+std::string TempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// A file that is gone from its folder as soon as it exists, so that nothing
+// is left behind even when the program is stopped half way.
+int CreateAnonymousFile()
+{
+    std::string folder = TempFolder() + "/read_config_bench.XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        std::fprintf(stderr, "read_config_bench: cannot make a folder in %s: %s\n", TempFolder().c_str(),
+            std::strerror(errno));
+        return -1;
+    }
+    const std::string path = folder + "/config.txt";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    const int openError = errno;
+    unlink(path.c_str());
+    rmdir(folder.c_str());
+    if (fd < 0)
+        std::fprintf(
+            stderr, "read_config_bench: cannot create %s: %s\n", path.c_str(), std::strerror(openError));
+    return fd;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct ReaderRun {
+    double seconds = 0;
+    std::size_t blockBytes = 0;
+    std::string problem; // empty when the seven value lines came out right
+};
+
+ReaderRun TimeReader(int fd)
+{
+    lseek(fd, 0, SEEK_SET);
+    std::vector<std::pair<char, std::string>> delivered;
+    FileSource source(fd);
+    const auto start = std::chrono::steady_clock::now();
+    const ValueLinesRead result = ReadValueLines(
+        source, [&](char key, std::string_view text) { delivered.emplace_back(key, std::string(text)); });
+    ReaderRun run;
+    run.seconds = SecondsSince(start);
+    run.blockBytes = source.LargestRequest();
+
+    const ViewerSettings settings = BenchSettings();
+    const std::pair<char, std::int32_t> expected[] = {
+        { kKeyAmountOfSlides, settings.AmountOfSlides },
+        { kKeyFadeInOut, settings.FadeInOut },
+        { kKeyLampOffDelay, settings.LampOffDelay },
+        { kKeyReturnToFirst, settings.ReturnToFirst },
+        { kKeyFixedInterval, settings.FixedInterval },
+        { kKeyMp3Enabled, settings.Mp3Enabled },
+        { kKeyAudioVolume, settings.AudioVolume },
+    };
+    if (!result.separatorFound) {
+        run.problem = "no separator found";
+    } else if (result.valueLinesRead != kValueLineCount || delivered.size() != std::size(expected)) {
+        run.problem = std::to_string(delivered.size()) + " value lines delivered of "
+            + std::to_string(result.valueLinesRead) + " read, expected 7";
+    } else {
+        for (std::size_t i = 0; i < delivered.size() && run.problem.empty(); ++i) {
+            const auto& [key, text] = delivered[i];
+            if (key != expected[i].first || text != IntegerToText(expected[i].second))
+                run.problem = "value line " + std::to_string(i + 1) + " came out as key '"
+                    + std::string(1, key) + "' text \"" + text + "\"";
+        }
+    }
+    return run;
+}
+
+struct ScanRun {
+    double seconds = 0;
+    std::size_t lineEnds = 0;
+};
+
+// What any line reader must at least do: read every block and find every CR.
+ScanRun TimeScan(int fd, std::size_t blockBytes)
+{
+    lseek(fd, 0, SEEK_SET);
+    std::vector<char> block(blockBytes);
+    ScanRun run;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        const ssize_t n = read(fd, block.data(), block.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        const char* p = block.data();
+        const char* end = p + n;
+        while (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
+            ++run.lineEnds;
+            p = static_cast<const char*>(cr) + 1;
+        }
+    }
+    run.seconds = SecondsSince(start);
+    return run;
+}
+
+// The most memory the process has held, in KiB.
+long PeakMemoryKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == "VmHWM:") {
+            long kib = 0;
+            if (status >> kib)
+                return kib;
+        }
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss; // KiB on Linux
+}
+
+struct Measurement {
+    bool ok = false;
+    ReaderRun reader; // the best of the timed runs
+    ScanRun scan; // the best of the timed runs
+    long peakKiB = 0;
+};
+
+// Writes the file, reads it once to bring it into the page cache, then times
+// the reader and the scan in turn and keeps the best of each.
+Measurement Measure(const FileLayout& layout)
+{
+    Measurement m;
+    const int fd = CreateAnonymousFile();
+    if (fd < 0)
+        return m;
+    if (!WriteBenchFile(fd, layout)) {
+        std::fprintf(stderr, "read_config_bench: cannot write the %zu-byte file: %s\n", layout.totalBytes,
+            std::strerror(errno));
+        close(fd);
+        return m;
+    }
+
+    const ReaderRun warm = TimeReader(fd);
+    m.reader = warm;
+    for (int i = 0; i < kTimedRuns && warm.problem.empty(); ++i) {
+        const ReaderRun reader = TimeReader(fd);
+        if (!reader.problem.empty()) {
+            m.reader = reader;
+            break;
+        }
+        const ScanRun scan = TimeScan(fd, warm.blockBytes);
+        if (i == 0 || reader.seconds < m.reader.seconds)
+            m.reader = reader;
+        if (i == 0 || scan.seconds < m.scan.seconds)
+            m.scan = scan;
+    }
+    close(fd);
+    m.peakKiB = PeakMemoryKiB();
+    if (!m.reader.problem.empty()) {
+        std::fprintf(stderr, "read_config_bench: the reader got the %zu-byte file wrong: %s\n",
+            layout.totalBytes, m.reader.problem.c_str());
+        return m;
+    }
+    m.ok = true;
+    return m;
+}
+
+FileLayout LayoutFor(std::size_t totalBytes)
+{
+    // The long line is a quarter of a smaller file.
+    return { totalBytes, std::min(kLongLineBytes, totalBytes / 4) };
+}
+
+// Runs this program again on the small file, so that its peak memory is not
+// mixed with the big file's. Returns the child's peak in KiB, or -1.
+long SmallFilePeakKiB()
+{
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        std::fprintf(
+            stderr, "read_config_bench: cannot find its own program file: %s\n", std::strerror(errno));
+        return -1;
+    }
+    self[length] = '\0';
+
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        execl(self, self, kSmallFileArgument, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            output.append(buffer, static_cast<std::size_t>(n));
+    close(pipeEnds[0]);
+
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "read_config_bench: the small-file run failed\n");
+        return -1;
+    }
+    return std::strtol(output.c_str(), nullptr, 10);
+}
+
+double MiB(double bytes)
+{
+    return bytes / static_cast<double>(kMiB);
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+        "usage: read_config_bench [SIZE_MIB]\n"
+        "Writes a SIZE_MIB MiB config.txt (default %zu) to $TMPDIR or /tmp, reads it and\n"
+        "prints the reader's time and peak memory beside their targets.\n",
+        kDefaultFileMiB);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string_view(argv[1]) == kSmallFileArgument) {
+        const Measurement small = Measure(LayoutFor(kSmallFileBytes));
+        if (!small.ok)
+            return 1;
+        std::printf("%ld\n", small.peakKiB);
+        return 0;
+    }
+
+    std::size_t fileMiB = kDefaultFileMiB;
+    if (argc > 2)
+        return Usage();
+    if (argc == 2) {
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(argv[1], &end, 10);
+        if (end == argv[1] || *end != '\0' || value == 0 || value > 1024 * 1024)
+            return Usage();
+        fileMiB = static_cast<std::size_t>(value);
+    }
+
+    const FileLayout layout = LayoutFor(fileMiB * kMiB);
+    std::printf(
+        "read_config_bench: %zu MiB file with one %.0f MiB line without CR, written to %s and deleted\n",
+        fileMiB, MiB(static_cast<double>(layout.longLineBytes)), TempFolder().c_str());
+    std::fflush(stdout);
+    const Measurement big = Measure(layout);
+    if (!big.ok)
+        return 1;
+    const long smallPeakKiB = SmallFilePeakKiB();
+    if (smallPeakKiB < 0)
+        return 1;
+
+    const double fileBytes = static_cast<double>(layout.totalBytes);
+    const double ratio = big.reader.seconds / big.scan.seconds;
+    std::printf("  blocks of %zu KiB, %zu line ends, best of %d runs after one warm-up read\n",
+        big.reader.blockBytes / kKiB, big.scan.lineEnds, kTimedRuns);
+    const std::string bigLabel = "peak memory, " + std::to_string(fileMiB) + " MiB file";
+    const double diffMiB = static_cast<double>(big.peakKiB - smallPeakKiB) / kKiB;
+    std::printf("  %-28s %8.3f s   %6.0f MiB/s\n", "reader (ReadValueLines)", big.reader.seconds,
+        MiB(fileBytes) / big.reader.seconds);
+    std::printf("  %-28s %8.3f s   %6.0f MiB/s\n", "memchr scan for CR", big.scan.seconds,
+        MiB(fileBytes) / big.scan.seconds);
+    std::printf("  %-28s %8.2f x   target: at most 2 x  %s\n", "reader / scan", ratio,
+        ratio <= 2.0 ? "met" : "MISSED");
+    std::printf("  %-28s %8.1f MiB\n", bigLabel.c_str(), static_cast<double>(big.peakKiB) / kKiB);
+    std::printf("  %-28s %8.1f MiB\n", "peak memory, 1 KiB file", static_cast<double>(smallPeakKiB) / kKiB);
+    std::printf("  %-28s %8.1f MiB target: at most 4 MiB  %s\n", "difference", diffMiB,
+        diffMiB <= 4.0 ? "met" : "MISSED");
+    std::printf("  the seven value lines were delivered correctly\n");
+    return 0;
+}
