@@ -22,3 +22,5 @@ ctest --test-dir build/test --output-on-failure -j"$(nproc)"
 
 echo "== Fuzzing the file reader"
 scripts/fuzz.sh 20
+scripts/package-test.sh
+scripts/windows-core-test.sh
