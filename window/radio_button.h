@@ -3,12 +3,11 @@
 #include <QRadioButton>
 
 // A radio button whose siblings of the same kind form one group, with the
-// order of events the window's handlers are written for. Qt's auto-exclusive
-// buttons refuse to untick the ticked one from code and tick the new one
-// before they untick the old one; here:
+// order of events the window's handlers are written for:
 // - SetTicked(true), by code or by a click, first unticks the sibling that is
 //   ticked (its toggled signal runs first), then ticks this one;
-// - SetTicked(false) unticks this one and ticks nothing;
+// - SetTicked(false) unticks this one and ticks nothing, which Qt's
+//   auto-exclusive buttons refuse to do;
 // - a click on a ticked button does nothing.
 // toggled is emitted at once, and only when the state really changes.
 class RadioButton : public QRadioButton {

@@ -39,8 +39,8 @@ Control* Create(QWidget* window, const char* name, Args&&... args)
 
 // A picture from the resources, drawn at twice its size as well so that it
 // stays sharp on high-resolution screens.
-PassiveLabel* CreatePicture(
-    QWidget* window, const char* name, const QString& picture, QSize size, const QString& description)
+PassiveLabel* CreatePicture(QWidget* window, const char* name, const QString& picture, QSize size,
+    const QString& accessibleName, const QString& description)
 {
     QIcon icon;
     icon.addFile(QStringLiteral(":/pictures/%1.png").arg(picture), size);
@@ -48,7 +48,8 @@ PassiveLabel* CreatePicture(
     auto* label = Create<PassiveLabel>(window, name);
     label->setPixmap(icon.pixmap(size, window->devicePixelRatioF()));
     label->setAlignment(Qt::AlignCenter);
-    label->setAccessibleName(description);
+    label->setAccessibleName(accessibleName);
+    label->setAccessibleDescription(description);
     return label;
 }
 
@@ -127,15 +128,18 @@ void TForm1::CreateControls()
     CheckBox5 = Create<QCheckBox>(this, "CheckBox5", QStringLiteral("lamp is alway's on"));
     Place(CheckBox5, 280, 222, 116, 19);
     Image1 = CreatePicture(this, "Image1", QStringLiteral("viewer_cylinder"), QSize(100, 82),
-        QStringLiteral("10-slide viewer with a cylindrical housing"));
+        QStringLiteral("10-slide rotary viewer"),
+        QStringLiteral("A viewer with a cylindrical housing: the 10-slide model"));
     Place(Image1, 152, 72, 98, 88);
     Image2 = CreatePicture(this, "Image2", QStringLiteral("viewer_box"), QSize(80, 93),
-        QStringLiteral("21-slide viewer with a box-shaped housing"));
+        QStringLiteral("21-slide rotary viewer"),
+        QStringLiteral("A viewer with a box-shaped housing: the 21-slide model"));
     Place(Image2, 416, 64, 90, 90);
-    Image3
-        = CreatePicture(this, "Image3", QStringLiteral("cross"), QSize(25, 25), QStringLiteral("Not saved"));
+    Image3 = CreatePicture(this, "Image3", QStringLiteral("cross"), QSize(25, 25),
+        QStringLiteral("Not saved"), QStringLiteral("Red cross: the settings were not saved"));
     Place(Image3, 704, 32, 25, 25);
-    Image4 = CreatePicture(this, "Image4", QStringLiteral("tick"), QSize(25, 25), QStringLiteral("Saved"));
+    Image4 = CreatePicture(this, "Image4", QStringLiteral("tick"), QSize(25, 25), QStringLiteral("Saved"),
+        QStringLiteral("Green tick: the settings were saved"));
     Place(Image4, 704, 32, 25, 25);
     Edit6 = Create<EditField>(this, "Edit6");
     Place(Edit6, 480, 252, 40, 23);

@@ -1,12 +1,11 @@
 // Saves a picture of the window as a build artefact, so its look can be
-// reviewed, and checks the window's frame.
+// reviewed, and checks the window's frame. CTest runs it once more at
+// twice the scale, as on a high-resolution screen.
 #include <QApplication>
-#include <QCheckBox>
-#include <QGuiApplication>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
+#include "passive_label.h"
 #include "window_fixture.h"
 
 namespace {
@@ -19,8 +18,17 @@ TEST_F(WindowTest, WindowHasItsCaptionSizeAndFocusAndSavesItsPicture)
     EXPECT_EQ(form_->size(), QSize(738, 281));
     EXPECT_EQ(QApplication::focusWidget(), form_->Button1);
 
+    // Each picture is drawn for the screen's pixel ratio, not scaled up.
+    const qreal scale = form_->devicePixelRatioF();
+    const QPixmap tick = form_->Image4->pixmap();
+    EXPECT_EQ(tick.devicePixelRatio(), scale);
+    EXPECT_EQ(tick.size(), QSize(25, 25) * scale);
+
     const QPixmap picture = form_->grab();
-    EXPECT_TRUE(picture.save(QStringLiteral(WINDOW_PICTURE)));
+    EXPECT_EQ(picture.size(), QSize(738, 281) * scale);
+    const QString name
+        = scale == 1 ? QStringLiteral("window.png") : QStringLiteral("window@%1x.png").arg(scale);
+    EXPECT_TRUE(picture.save(QStringLiteral(PICTURE_DIR "/") + name));
 }
 
 } // namespace
