@@ -4,11 +4,10 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-
-#include <algorithm>
 
 #include "edit_field.h"
 #include "error_report.h"
@@ -20,33 +19,35 @@ namespace {
 constexpr int kClientWidth = 738;
 constexpr int kClientHeight = 281;
 
-// Places a control. Texts may need more room in this toolkit's fonts than
-// the design gives them, so labels and boxes grow to the right to fit.
-void Place(QWidget* control, int left, int top, int width, int height)
-{
-    if (qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control))
-        width = std::max(width, control->sizeHint().width());
-    control->setGeometry(left, top, width, height);
-}
-
 template <typename Control, typename... Args>
-Control* Create(QWidget* window, const char* name, Args&&... args)
+Control* Create(QWidget* window, const char* name, QRect place, Args&&... args)
 {
     auto* control = new Control(std::forward<Args>(args)..., window);
     control->setObjectName(QLatin1String(name));
+    control->setGeometry(place);
     return control;
 }
 
-// A picture from the resources, drawn at twice its size as well so that it
-// stays sharp on high-resolution screens.
-PassiveLabel* CreatePicture(QWidget* window, const char* name, const QString& picture, QSize size,
+// A picture from the resources, as drawn for the screen: the file at twice
+// the size above a pixel ratio of 1, so it stays sharp at 150% and 200%.
+// Only that file is decoded, by Qt's PNG reader named outright: a reader
+// left to guess the format loads every image plugin installed to ask each.
+QPixmap LoadPicture(const QString& picture, qreal screenRatio)
+{
+    const bool large = screenRatio > 1;
+    QImageReader reader(
+        QStringLiteral(":/pictures/%1%2.png").arg(picture, large ? QStringLiteral("@2x") : QString()), "png");
+    reader.setAutoDetectImageFormat(false);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    pixmap.setDevicePixelRatio(large ? 2 : 1);
+    return pixmap;
+}
+
+PassiveLabel* CreatePicture(QWidget* window, const char* name, QRect place, const QString& picture,
     const QString& accessibleName, const QString& description)
 {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/pictures/%1.png").arg(picture), size);
-    icon.addFile(QStringLiteral(":/pictures/%1@2x.png").arg(picture), size * 2);
-    auto* label = Create<PassiveLabel>(window, name);
-    label->setPixmap(icon.pixmap(size, window->devicePixelRatioF()));
+    auto* label = Create<PassiveLabel>(window, name, place);
+    label->setPixmap(LoadPicture(picture, window->devicePixelRatioF()));
     label->setAlignment(Qt::AlignCenter);
     label->setAccessibleName(accessibleName);
     label->setAccessibleDescription(description);
@@ -88,73 +89,55 @@ TForm1::~TForm1()
 
 void TForm1::CreateControls()
 {
-    Button1 = Create<QPushButton>(this, "Button1", QStringLiteral("Load Config.txt"));
-    Place(Button1, 16, 32, 96, 25);
-    Edit1 = Create<EditField>(this, "Edit1");
-    Place(Edit1, 120, 32, 344, 23);
+    Button1 = Create<QPushButton>(this, "Button1", { 16, 32, 96, 25 }, QStringLiteral("Load Config.txt"));
+    Edit1 = Create<EditField>(this, "Edit1", { 120, 32, 344, 23 });
     Label1 = Create<PassiveLabel>(
-        this, "Label1", QStringLiteral("Vandrel 3D slide rotary viewer configuration"));
-    Place(Label1, 16, 8, 228, 15);
-    Button2 = Create<QPushButton>(this, "Button2", QStringLiteral("Save Config.txt"));
-    Place(Button2, 600, 32, 96, 25);
-    RadioButton1 = Create<RadioButton>(this, "RadioButton1", QStringLiteral("10-slide rotary viewer"));
-    Place(RadioButton1, 16, 104, 132, 19);
-    RadioButton2 = Create<RadioButton>(this, "RadioButton2", QStringLiteral("21-slide rotary viewer"));
-    Place(RadioButton2, 280, 104, 132, 19);
-    Label3 = Create<PassiveLabel>(this, "Label3", QStringLiteral("Amount of slides in drum:"));
-    Place(Label3, 64, 163, 138, 15);
-    Edit2 = Create<EditField>(this, "Edit2");
-    Place(Edit2, 16, 160, 40, 23);
-    CheckBox1 = Create<QCheckBox>(this, "CheckBox1", QStringLiteral("Fade in-out slide illumination?"));
-    Place(CheckBox1, 16, 192, 180, 19);
-    Label5 = Create<PassiveLabel>(this, "Label5", QStringLiteral("Return to first slide in seconds"));
-    Place(Label5, 528, 196, 158, 15);
-    Edit3 = Create<EditField>(this, "Edit3");
-    Place(Edit3, 480, 222, 41, 23);
-    CheckBox2 = Create<QCheckBox>(this, "CheckBox2", QStringLiteral("Return to first slide?"));
-    Place(CheckBox2, 280, 192, 124, 19);
-    Label7 = Create<PassiveLabel>(this, "Label7", QStringLiteral("Turn off lamp after x seconds: "));
-    Place(Label7, 528, 226, 160, 15);
-    Edit4 = Create<EditField>(this, "Edit4");
-    Place(Edit4, 480, 193, 40, 23);
-    Label8 = Create<PassiveLabel>(this, "Label8", QStringLiteral("Fixed interval slide exchange seconds?"));
-    Place(Label8, 528, 163, 200, 15);
-    Edit5 = Create<EditField>(this, "Edit5");
-    Place(Edit5, 480, 160, 41, 23);
-    CheckBox3 = Create<QCheckBox>(this, "CheckBox3", QStringLiteral("MP3 audio"));
-    Place(CheckBox3, 280, 252, 77, 19);
-    CheckBox4 = Create<QCheckBox>(this, "CheckBox4", QStringLiteral("Fixed slide exchange interval?"));
-    Place(CheckBox4, 280, 164, 174, 19);
-    CheckBox5 = Create<QCheckBox>(this, "CheckBox5", QStringLiteral("lamp is alway's on"));
-    Place(CheckBox5, 280, 222, 116, 19);
-    Image1 = CreatePicture(this, "Image1", QStringLiteral("viewer_cylinder"), QSize(100, 82),
+        this, "Label1", { 16, 8, 228, 15 }, QStringLiteral("Vandrel 3D slide rotary viewer configuration"));
+    Button2 = Create<QPushButton>(this, "Button2", { 600, 32, 96, 25 }, QStringLiteral("Save Config.txt"));
+    RadioButton1 = Create<RadioButton>(
+        this, "RadioButton1", { 16, 104, 132, 19 }, QStringLiteral("10-slide rotary viewer"));
+    RadioButton2 = Create<RadioButton>(
+        this, "RadioButton2", { 280, 104, 132, 19 }, QStringLiteral("21-slide rotary viewer"));
+    Label3 = Create<PassiveLabel>(
+        this, "Label3", { 64, 163, 138, 15 }, QStringLiteral("Amount of slides in drum:"));
+    Edit2 = Create<EditField>(this, "Edit2", { 16, 160, 40, 23 });
+    CheckBox1 = Create<QCheckBox>(
+        this, "CheckBox1", { 16, 192, 180, 19 }, QStringLiteral("Fade in-out slide illumination?"));
+    Label5 = Create<PassiveLabel>(
+        this, "Label5", { 528, 196, 158, 15 }, QStringLiteral("Return to first slide in seconds"));
+    Edit3 = Create<EditField>(this, "Edit3", { 480, 222, 41, 23 });
+    CheckBox2 = Create<QCheckBox>(
+        this, "CheckBox2", { 280, 192, 124, 19 }, QStringLiteral("Return to first slide?"));
+    Label7 = Create<PassiveLabel>(
+        this, "Label7", { 528, 226, 160, 15 }, QStringLiteral("Turn off lamp after x seconds: "));
+    Edit4 = Create<EditField>(this, "Edit4", { 480, 193, 40, 23 });
+    Label8 = Create<PassiveLabel>(
+        this, "Label8", { 528, 163, 200, 15 }, QStringLiteral("Fixed interval slide exchange seconds?"));
+    Edit5 = Create<EditField>(this, "Edit5", { 480, 160, 41, 23 });
+    CheckBox3 = Create<QCheckBox>(this, "CheckBox3", { 280, 252, 77, 19 }, QStringLiteral("MP3 audio"));
+    CheckBox4 = Create<QCheckBox>(
+        this, "CheckBox4", { 280, 164, 174, 19 }, QStringLiteral("Fixed slide exchange interval?"));
+    CheckBox5
+        = Create<QCheckBox>(this, "CheckBox5", { 280, 222, 116, 19 }, QStringLiteral("lamp is alway's on"));
+    Image1 = CreatePicture(this, "Image1", { 152, 72, 98, 88 }, QStringLiteral("viewer_cylinder"),
         QStringLiteral("10-slide rotary viewer"),
         QStringLiteral("A viewer with a cylindrical housing: the 10-slide model"));
-    Place(Image1, 152, 72, 98, 88);
-    Image2 = CreatePicture(this, "Image2", QStringLiteral("viewer_box"), QSize(80, 93),
+    Image2 = CreatePicture(this, "Image2", { 416, 64, 90, 90 }, QStringLiteral("viewer_box"),
         QStringLiteral("21-slide rotary viewer"),
         QStringLiteral("A viewer with a box-shaped housing: the 21-slide model"));
-    Place(Image2, 416, 64, 90, 90);
-    Image3 = CreatePicture(this, "Image3", QStringLiteral("cross"), QSize(25, 25),
+    Image3 = CreatePicture(this, "Image3", { 704, 32, 25, 25 }, QStringLiteral("cross"),
         QStringLiteral("Not saved"), QStringLiteral("Red cross: the settings were not saved"));
-    Place(Image3, 704, 32, 25, 25);
-    Image4 = CreatePicture(this, "Image4", QStringLiteral("tick"), QSize(25, 25), QStringLiteral("Saved"),
-        QStringLiteral("Green tick: the settings were saved"));
-    Place(Image4, 704, 32, 25, 25);
-    Edit6 = Create<EditField>(this, "Edit6");
-    Place(Edit6, 480, 252, 40, 23);
-    Label4 = Create<PassiveLabel>(this, "Label4", QStringLiteral("Audio Volume"));
-    Place(Label4, 528, 256, 76, 15);
-    Label6 = Create<PassiveLabel>(this, "Label6", QStringLiteral("Label6"));
+    Image4 = CreatePicture(this, "Image4", { 704, 32, 25, 25 }, QStringLiteral("tick"),
+        QStringLiteral("Saved"), QStringLiteral("Green tick: the settings were saved"));
+    Edit6 = Create<EditField>(this, "Edit6", { 480, 252, 40, 23 });
+    Label4 = Create<PassiveLabel>(this, "Label4", { 528, 256, 76, 15 }, QStringLiteral("Audio Volume"));
+    // Wide enough for the longest status text, "Not loaded", up to Button2.
+    Label6 = Create<PassiveLabel>(this, "Label6", { 468, 35, 128, 18 }, QStringLiteral("Label6"));
     QFont statusFont(QStringLiteral("Arial"));
     statusFont.setPixelSize(16);
     Label6->setFont(statusFont);
-    // Wide enough for the longest status text, "Not loaded", up to Button2.
-    Place(Label6, 468, 35, 128, 18);
-    Button3 = Create<QPushButton>(this, "Button3", QStringLiteral("New config.txt"));
-    Place(Button3, 16, 62, 96, 25);
-    Button4 = Create<QPushButton>(this, "Button4", QStringLiteral("Cancel and exit"));
-    Place(Button4, 600, 62, 96, 25);
+    Button3 = Create<QPushButton>(this, "Button3", { 16, 62, 96, 25 }, QStringLiteral("New config.txt"));
+    Button4 = Create<QPushButton>(this, "Button4", { 600, 62, 96, 25 }, QStringLiteral("Cancel and exit"));
 
     // A screen reader names each field after its label.
     Label3->setBuddy(Edit2);
