@@ -161,7 +161,7 @@ bench_busy_percent() {
     awk -v a="$before" -v b="$after" 'BEGIN {
         n = split(a, x); split(b, y)
         for (i = 2; i <= n; i++) { d = y[i] - x[i]; total += d; if (i == 5 || i == 6) idle += d }
-        printf "%.0f\n", total > 0 ? 100 * (total - idle) / total : 0
+        printf "%.0f\n", (total > 0 ? 100 * (total - idle) / total : 0)
     }'
 }
 

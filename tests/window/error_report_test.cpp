@@ -60,10 +60,7 @@ TEST_F(ErrorReportTest, OkEndsTheNestedHandlersAndKeepsTheWindowUsable)
     EXPECT_EQ(form_->ViewerSettings.FixedInterval, 0);
 }
 
-class ErrorReportDeathTest : public WindowTest {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
+using ErrorReportDeathTest = WindowTest;
 
 TEST_F(ErrorReportDeathTest, CancelEscapeAndTheCloseBoxEndTheProgramWithCodeZero)
 {
@@ -72,10 +69,12 @@ TEST_F(ErrorReportDeathTest, CancelEscapeAndTheCloseBoxEndTheProgramWithCodeZero
         [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
         [](QMessageBox* box) { box->close(); },
     };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& answer : answers) {
         EXPECT_EXIT(
             {
                 StartWindow();
+                RemoveWorkDir(); // the report ends this process at once
                 AnswerNextModal([&](QWidget* modal) { answer(qobject_cast<QMessageBox*>(modal)); });
                 RunHandler(form_.get(), [] { throw CommandFailure(QStringLiteral("Failure")); });
                 std::_Exit(3); // the report returned

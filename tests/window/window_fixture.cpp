@@ -3,10 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTest>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -34,6 +38,26 @@ void WindowTest::StartWindow()
     form_ = std::make_unique<TForm1>();
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void WindowTest::ExpectPassesInChild(const std::function<void()>& body)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            body();
+            form_.reset();
+            RemoveWorkDir();
+            std::fflush(nullptr);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+void WindowTest::RemoveWorkDir()
+{
+    QDir::setCurrent(previousDir_);
+    workDir_.remove();
 }
 
 std::string WindowTest::ReadWorkFile(const QString& name) const
@@ -91,4 +115,71 @@ void AnswerNextModal(std::function<void(QWidget* modal)> answer)
         }
     });
     timer->start();
+}
+
+WindowState StateOf(const TForm1& form)
+{
+    const ViewerSettings& record = form.ViewerSettings;
+    WindowState state = {
+        { "AmountOfSlides", std::to_string(record.AmountOfSlides) },
+        { "FadeInOut", std::to_string(record.FadeInOut) },
+        { "LampOffDelay", std::to_string(record.LampOffDelay) },
+        { "ReturnToFirst", std::to_string(record.ReturnToFirst) },
+        { "FixedInterval", std::to_string(record.FixedInterval) },
+        { "Mp3Enabled", std::to_string(record.Mp3Enabled) },
+        { "AudioVolume", std::to_string(record.AudioVolume) },
+        { "DrumSize", std::to_string(record.DrumSize) },
+        { "ConfigPath", record.ConfigPath },
+        { "NewConfig", record.NewConfig ? "1" : "0" },
+        { "Loading", record.Loading ? "1" : "0" },
+    };
+    for (const QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const std::string name = control->objectName().toStdString();
+        if (name.empty())
+            continue;
+        state[name + ".enabled"] = control->isEnabled() ? "1" : "0";
+        state[name + ".visible"] = control->isVisible() ? "1" : "0";
+        if (const auto* field = qobject_cast<const QLineEdit*>(control))
+            state[name + ".text"] = field->text().toStdString();
+        if (const auto* label = qobject_cast<const QLabel*>(control); label && label->pixmap().isNull())
+            state[name + ".text"] = label->text().toStdString();
+        if (const auto* box = qobject_cast<const QAbstractButton*>(control); box && box->isCheckable())
+            state[name + ".ticked"] = box->isChecked() ? "1" : "0";
+    }
+    return state;
+}
+
+::testing::AssertionResult StateHas(const WindowState& actual, const WindowState& expected)
+{
+    std::string mismatches;
+    for (const auto& [name, value] : expected) {
+        const auto found = actual.find(name);
+        if (found == actual.end())
+            mismatches += "\n  " + name + ": missing, expected \"" + value + "\"";
+        else if (found->second != value)
+            mismatches += "\n  " + name + ": \"" + found->second + "\", expected \"" + value + "\"";
+    }
+    if (mismatches.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window differs in" << mismatches;
+}
+
+ModalWatchdog::ModalWatchdog()
+{
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ticks_ = modal && modal == seen_ ? ticks_ + 1 : 0;
+        seen_ = modal;
+        if (ticks_ < 50)
+            return;
+        ADD_FAILURE() << "a " << modal->metaObject()->className() << " titled \""
+                      << modal->windowTitle().toStdString() << "\" was left open";
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            box->done(QMessageBox::Ok);
+        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    timer_.start(100);
 }

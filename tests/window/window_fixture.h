@@ -1,15 +1,32 @@
 #pragma once
 
 #include <QDir>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "tform1.h"
+
+// Fails the test and closes any modal window left up for seconds, such as an
+// error report that no answer was scheduled for, which would otherwise block
+// the test for good. It presses OK, never Cancel, which ends the program.
+class ModalWatchdog {
+public:
+    ModalWatchdog();
+    ModalWatchdog(const ModalWatchdog&) = delete;
+    ModalWatchdog& operator=(const ModalWatchdog&) = delete;
+
+private:
+    QTimer timer_;
+    QWidget* seen_ = nullptr;
+    int ticks_ = 0;
+};
 
 // A fresh working directory for each test, optionally with a config.txt in
 // it, and the real window started there, shown and active.
@@ -25,10 +42,19 @@ protected:
     QString WorkPath(const QString& name) const { return workDir_.filePath(name); }
     std::string ReadWorkFile(const QString& name) const;
 
+    // Runs `body` in a child process (this test run again up to here), so
+    // that what it changes in the process, such as a file-size limit, cannot
+    // reach the other tests. The child passes when every expectation held.
+    void ExpectPassesInChild(const std::function<void()>& body);
+    // Leaves the working directory and removes it: for a child process that
+    // ends without running destructors.
+    void RemoveWorkDir();
+
     QTemporaryDir workDir_;
     QString previousDir_ = QDir::currentPath();
     std::unique_ptr<TForm1> form_;
     bool changedDir_ = ChangeToWorkDir();
+    ModalWatchdog watchdog_;
 
 private:
     bool ChangeToWorkDir();
@@ -53,3 +79,13 @@ void TypeAndEnter(QLineEdit* field, const QString& text);
 // Calls `answer` with the next modal window (a dialog or message) once it
 // is up; schedule it before the action that opens the modal window.
 void AnswerNextModal(std::function<void(QWidget* modal)> answer);
+
+// What the window holds and shows, by name: the record's fields and state
+// values ("AmountOfSlides", ..., "DrumSize", "ConfigPath", "NewConfig",
+// "Loading") and, for each control, "<name>.enabled" and "<name>.visible",
+// "<name>.text" for fields and labels, "<name>.ticked" for boxes.
+using WindowState = std::map<std::string, std::string>;
+WindowState StateOf(const TForm1& form);
+
+// Whether `actual` has every entry of `expected`; names each one it lacks.
+::testing::AssertionResult StateHas(const WindowState& actual, const WindowState& expected);

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The built program as a user meets it: started in a folder that holds a
+# config.txt, on a virtual X display with a window manager, its window shows
+# up with its title and size; closing it through the window manager ends the
+# program with exit code 0 and leaves the folder as it was.
+#
+# Usage: program_closes_cleanly.sh PROGRAM CONFIG_FILE
+# Needs Xvfb, evilwm, xdotool and xprop (scripts/test.sh installs them).
+set -euo pipefail
+
+program=$(realpath "$1")
+config=$(realpath "$2")
+title='3D slide rotary viewer configuration 1.0'
+
+for tool in Xvfb evilwm xdotool xprop; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; scripts/test.sh installs it"; exit 1; }
+done
+
+scratch=$(mktemp -d)
+started=() # the processes this script started, oldest first
+cleanup() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+        wait "${started[i]}" 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    for log in "$scratch"/*.log; do
+        echo "--- $(basename "$log")"
+        cat "$log"
+    done
+    exit 1
+}
+
+# Retries a command every tenth of a second, at most $1 times.
+retry() {
+    local tries=$1
+    shift
+    for ((try = 0; try < tries; try++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+display_written() { [ -s "$scratch/display" ]; }
+manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+program_running() { kill -0 "$program_pid" 2>/dev/null; }
+program_ended() { ! program_running; }
+
+# The server takes a free display number itself and writes it once it
+# accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -fp built-ins 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+started+=($!)
+retry 100 display_written || fail "the X server did not start"
+export DISPLAY=":$(cat "$scratch/display")"
+
+# A window manager, so that the window closes as a user closes it: evilwm's
+# Ctrl+Alt+Escape sends the active window WM_DELETE_WINDOW, as a close box
+# does. It needs a core font: the server's built-in "fixed".
+evilwm -fn fixed >"$scratch/wm.log" 2>&1 &
+started+=($!)
+retry 100 manager_running || fail "the window manager did not start"
+
+mkdir "$scratch/card" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+cp "$config" "$scratch/card/config.txt"
+# Its own runtime folder and no session bus: the program under test touches
+# nothing of the machine's desktop session.
+(
+    cd "$scratch/card"
+    exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime" DBUS_SESSION_BUS_ADDRESS=disabled: "$program"
+) >"$scratch/program.log" 2>&1 &
+program_pid=$!
+started+=("$program_pid")
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) \
+    || fail "no window titled \"$title\" appeared"
+[ "$(xdotool getwindowpid "$window")" = "$program_pid" ] || fail "the window belongs to another process"
+xdotool getwindowgeometry "$window" | grep -q 'Geometry: 738x281' \
+    || fail "the window is not 738 x 281: $(xdotool getwindowgeometry "$window")"
+
+timeout 10 xdotool windowactivate --sync "$window" || fail "the window manager did not activate the window"
+xdotool key --clearmodifiers ctrl+alt+Escape
+retry 200 program_ended || fail "the program still runs 20 seconds after its window was closed"
+status=0
+wait "$program_pid" || status=$?
+unset 'started[-1]'
+[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+
+cmp -s "$config" "$scratch/card/config.txt" || fail "config.txt changed"
+left=$(ls -A "$scratch/card")
+[ "$left" = "config.txt" ] || fail "the folder holds more than config.txt: $left"
+echo "PASS: the window showed up and closed through the window manager with exit code 0"
