@@ -155,38 +155,29 @@ void TForm1::CreateControls()
 
 void TForm1::ConnectHandlers()
 {
-    // Each event runs its handler through RunHandler, the one place where a
+    // Every event runs its handler through RunHandler, the one place where a
     // failure is caught and reported.
-    const auto onClick = [this](QPushButton* button, void (TForm1::*handler)(QObject*)) {
-        connect(button, &QPushButton::clicked, this,
-            [this, button, handler] { RunHandler(this, [=, this] { (this->*handler)(button); }); });
+    const auto run = [this](void (TForm1::*handler)(QObject*), QObject* sender) {
+        return [this, handler, sender] { RunHandler(this, [=, this] { (this->*handler)(sender); }); };
     };
-    onClick(Button1, &TForm1::Button1Click);
-    onClick(Button2, &TForm1::Button2Click);
-    onClick(Button3, &TForm1::Button3Click);
-    onClick(Button4, &TForm1::Button4Click);
+    connect(Button1, &QPushButton::clicked, this, run(&TForm1::Button1Click, Button1));
+    connect(Button2, &QPushButton::clicked, this, run(&TForm1::Button2Click, Button2));
+    connect(Button3, &QPushButton::clicked, this, run(&TForm1::Button3Click, Button3));
+    connect(Button4, &QPushButton::clicked, this, run(&TForm1::Button4Click, Button4));
 
-    const auto onChange = [this](QAbstractButton* box, void (TForm1::*handler)(QObject*)) {
-        connect(box, &QAbstractButton::toggled, this,
-            [this, box, handler] { RunHandler(this, [=, this] { (this->*handler)(box); }); });
-    };
-    onChange(CheckBox1, &TForm1::CheckBox1Change);
-    onChange(CheckBox2, &TForm1::CheckBox2Change);
-    onChange(CheckBox3, &TForm1::CheckBox3Change);
-    onChange(CheckBox4, &TForm1::CheckBox4Change);
-    onChange(CheckBox5, &TForm1::CheckBox5Change);
-    onChange(RadioButton1, &TForm1::RadioButton1Change);
-    onChange(RadioButton2, &TForm1::RadioButton2Change);
+    connect(CheckBox1, &QCheckBox::toggled, this, run(&TForm1::CheckBox1Change, CheckBox1));
+    connect(CheckBox2, &QCheckBox::toggled, this, run(&TForm1::CheckBox2Change, CheckBox2));
+    connect(CheckBox3, &QCheckBox::toggled, this, run(&TForm1::CheckBox3Change, CheckBox3));
+    connect(CheckBox4, &QCheckBox::toggled, this, run(&TForm1::CheckBox4Change, CheckBox4));
+    connect(CheckBox5, &QCheckBox::toggled, this, run(&TForm1::CheckBox5Change, CheckBox5));
+    connect(RadioButton1, &RadioButton::toggled, this, run(&TForm1::RadioButton1Change, RadioButton1));
+    connect(RadioButton2, &RadioButton::toggled, this, run(&TForm1::RadioButton2Change, RadioButton2));
 
-    const auto onEditingDone = [this](EditField* field, void (TForm1::*handler)(QObject*)) {
-        field->SetEditingDoneHandler(
-            [this, field, handler] { RunHandler(this, [=, this] { (this->*handler)(field); }); });
-    };
-    onEditingDone(Edit2, &TForm1::Edit2EditingDone);
-    onEditingDone(Edit3, &TForm1::Edit3EditingDone);
-    onEditingDone(Edit4, &TForm1::Edit4EditingDone);
-    onEditingDone(Edit5, &TForm1::Edit5EditingDone);
-    onEditingDone(Edit6, &TForm1::Edit6EditingDone);
+    Edit2->SetEditingDoneHandler(run(&TForm1::Edit2EditingDone, Edit2));
+    Edit3->SetEditingDoneHandler(run(&TForm1::Edit3EditingDone, Edit3));
+    Edit4->SetEditingDoneHandler(run(&TForm1::Edit4EditingDone, Edit4));
+    Edit5->SetEditingDoneHandler(run(&TForm1::Edit5EditingDone, Edit5));
+    Edit6->SetEditingDoneHandler(run(&TForm1::Edit6EditingDone, Edit6));
 }
 
 void TForm1::ShowTooltips()
