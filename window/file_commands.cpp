@@ -6,6 +6,7 @@
 #include <QFileDialog>
 
 #include "config_file.h"
+#include "config_format.h"
 #include "config_writer.h"
 #include "edit_field.h"
 #include "error_report.h"
@@ -114,38 +115,38 @@ void TForm1::ApplyValueLine(char key, const std::string& text)
     // field's limit. Texts are shown as read, not re-formatted.
     const std::int32_t value = TextToInteger(text);
     switch (key) {
-    case 'A':
+    case kKeyAmountOfSlides:
         ViewerSettings.AmountOfSlides = value;
         ShowText(Edit2, text);
         ViewerSettings.DrumSize = ViewerSettings.AmountOfSlides > 10 ? 21 : 10;
         break;
-    case 'B':
+    case kKeyFadeInOut:
         ViewerSettings.FadeInOut = value;
         CheckBox1->setChecked(value != 0);
         break;
-    case 'C':
+    case kKeyLampOffDelay:
         ViewerSettings.LampOffDelay = value;
         ShowText(Edit3, text);
         Edit3EditingDone(Edit3);
         CheckBox5->setChecked(ViewerSettings.LampOffDelay == 0);
         break;
-    case 'D':
+    case kKeyReturnToFirst:
         ViewerSettings.ReturnToFirst = value;
         ShowText(Edit4, text);
         if (ViewerSettings.ReturnToFirst > 0)
             CheckBox2->setChecked(true);
         break;
-    case 'E':
+    case kKeyFixedInterval:
         ViewerSettings.FixedInterval = value;
         ShowText(Edit5, text);
         if (ViewerSettings.FixedInterval == 0)
             CheckBox4->setChecked(false);
         break;
-    case 'F':
+    case kKeyMp3Enabled:
         ViewerSettings.Mp3Enabled = value;
         CheckBox3->setChecked(value != 0);
         break;
-    case 'H':
+    case kKeyAudioVolume:
         ViewerSettings.AudioVolume = value;
         ShowText(Edit6, text);
         break;
@@ -158,24 +159,24 @@ void TForm1::Save_settings()
 {
     const QString path = ToQString(ViewerSettings.ConfigPath);
     if (!NamesExistingFile(path) && !ViewerSettings.NewConfig) {
-        Image3->show();
-        Image4->hide();
-        Label6->setText(QStringLiteral("Not saved"));
+        ShowSaved(false);
         return;
     }
 
     const WriteOutcome outcome = WriteConfigFile(path, ConfigFileBytes(ViewerSettings));
+    // Never leave an earlier "Saved" showing after a save that failed.
+    ShowSaved(outcome == WriteOutcome::Written);
     if (outcome != WriteOutcome::Written) {
-        // Never leave an earlier "Saved" showing after a save that failed.
-        Image3->show();
-        Image4->hide();
-        Label6->setText(QStringLiteral("Not saved"));
         const QString failure = outcome == WriteOutcome::CannotCreate
             ? QStringLiteral("Unable to create file ")
             : QStringLiteral("Unable to write file ");
         throw CommandFailure(failure + Quoted(ViewerSettings.ConfigPath));
     }
-    Image3->hide();
-    Image4->show();
-    Label6->setText(QStringLiteral("Saved"));
+}
+
+void TForm1::ShowSaved(bool saved)
+{
+    Image3->setVisible(!saved);
+    Image4->setVisible(saved);
+    Label6->setText(saved ? QStringLiteral("Saved") : QStringLiteral("Not saved"));
 }

@@ -85,4 +85,7 @@ private:
     void ConnectHandlers();
     void ShowTooltips();
     void ApplyValueLine(char key, const std::string& text);
+    // The status after a save: the green tick and "Saved", or the red cross
+    // and "Not saved".
+    void ShowSaved(bool saved);
 };
