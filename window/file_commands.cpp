@@ -105,7 +105,6 @@ void TForm1::Read_settings()
             throw CommandFailure(QStringLiteral("Unable to open file ") + Quoted(ViewerSettings.ConfigPath));
     }
 
-    ViewerSettings.Loading = false;
     Validize();
 }
 

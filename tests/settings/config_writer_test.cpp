@@ -2,17 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include "fixture_file.h"
 
 namespace {
-
-std::string FixtureBytes(const std::string& name)
-{
-    std::ifstream file(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << name;
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 TEST(ConfigFileBytes, MatchesTheHandWrittenFileByteForByte)
 {

@@ -42,14 +42,6 @@ const char* const kWrittenFixture = "config_12_0_0_30_0_1_30.txt";
 // The written fixture after the volume was changed to 20.
 const std::string kVolume20Lines = "[A=12]\r\n[B=0]\r\n[C=0]\r\n[D=30]\r\n[E=0]\r\n[F=1]\r\n[H=20]\r\n";
 
-// The exact bytes the program writes for these seven value lines: the
-// hand-written fixture's header and separator, then the lines.
-std::string WrittenConfig(const std::string& valueLines)
-{
-    const std::string fixture = FixtureBytes("config_defaults.txt");
-    return fixture.substr(0, fixture.find("[A=")) + valueLines;
-}
-
 // Takes from this thread the capabilities that let root read and write
 // whatever the file modes say, so that a protected file or folder refuses
 // the tests as it refuses a user. Restored when it goes.
@@ -81,12 +73,7 @@ struct Report {
 // Closes a modal window the test did not expect, without ending the program.
 void CloseUnexpected(QWidget* modal)
 {
-    ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className() << " \""
-                  << modal->windowTitle().toStdString() << "\"";
-    if (auto* box = qobject_cast<QMessageBox*>(modal))
-        box->done(QMessageBox::Ok);
-    else if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->reject();
+    FailAndClose(modal, "was not expected");
 }
 
 // Notes the next error report and presses its OK button.
@@ -246,7 +233,7 @@ TEST_F(FileCommandsTest, NumbersAreShownAsReadAndSavedInDecimal)
     Press(form_->Button2);
 
     EXPECT_EQ(ReadWorkFile(kConfig),
-        WrittenConfig("[A=7]\r\n[B=2]\r\n[C=60]\r\n[D=0]\r\n[E=0]\r\n[F=0]\r\n[H=25]\r\n"));
+        ConfigWithValues("[A=7]\r\n[B=2]\r\n[C=60]\r\n[D=0]\r\n[E=0]\r\n[F=0]\r\n[H=25]\r\n"));
     EXPECT_TRUE(StateHas(
         State(), { { "Label6.text", "Saved" }, { "Image3.visible", "0" }, { "Image4.visible", "1" } }));
 }
@@ -330,7 +317,7 @@ TEST_F(FileCommandsTest, NewConfigThenSaveWritesTheRecordIntoTheWorkingDirectory
     // Later saves go to the same file.
     TypeAndEnter(form_->Edit6, QStringLiteral("20"));
     Press(form_->Button2);
-    EXPECT_EQ(ReadWorkFile(kConfig), WrittenConfig(kVolume20Lines));
+    EXPECT_EQ(ReadWorkFile(kConfig), ConfigWithValues(kVolume20Lines));
     EXPECT_EQ(WorkFiles(), QStringList { kConfig });
 }
 
@@ -343,7 +330,7 @@ TEST_F(FileCommandsTest, AfterNewConfigASaveCreatesTheFileTypedInTheDialog)
     Press(form_->Button2);
 
     EXPECT_EQ(ReadWorkFile(QStringLiteral("card.txt")),
-        WrittenConfig("[A=10]\r\n[B=1]\r\n[C=0]\r\n[D=0]\r\n[E=5]\r\n[F=0]\r\n[H=25]\r\n"));
+        ConfigWithValues("[A=10]\r\n[B=1]\r\n[C=0]\r\n[D=0]\r\n[E=5]\r\n[F=0]\r\n[H=25]\r\n"));
     EXPECT_EQ(WorkFiles(), QStringList { QStringLiteral("card.txt") });
     EXPECT_EQ(form_->Label6->text(), "Saved");
 }
@@ -519,7 +506,7 @@ TEST_P(SaveFailureTest, KeepsTheOldFileAndShowsNotSaved)
 
         Press(form_->Button2);
 
-        EXPECT_EQ(ReadWorkFile(kConfig), WrittenConfig(kVolume20Lines));
+        EXPECT_EQ(ReadWorkFile(kConfig), ConfigWithValues(kVolume20Lines));
         EXPECT_TRUE(StateHas(
             State(), { { "Label6.text", "Saved" }, { "Image3.visible", "0" }, { "Image4.visible", "1" } }));
         EXPECT_EQ(WorkFiles(), QStringList { kConfig });

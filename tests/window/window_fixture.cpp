@@ -11,8 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 bool WindowTest::ChangeToWorkDir()
 {
@@ -70,17 +68,20 @@ std::string WindowTest::ReadWorkFile(const QString& name) const
 
 std::string ConfigWithValues(const std::string& valueLines)
 {
-    return "Configuration of 3D rotary viewer of Vandrel.\r\n\r\n"
-           "-----------------Change settings below this line. Warning! only change the value, not the "
-           "character----------------\r\n"
-        + valueLines;
+    const std::string written = FixtureBytes("config_defaults.txt");
+    return written.substr(0, written.find("[A=")) + valueLines;
 }
 
-std::string FixtureBytes(const std::string& name)
+void FailAndClose(QWidget* modal, const std::string& why)
 {
-    std::ifstream file(std::string(FIXTURE_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << name;
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    ADD_FAILURE() << "a " << modal->metaObject()->className() << " titled \""
+                  << modal->windowTitle().toStdString() << "\" " << why;
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        box->done(QMessageBox::Ok);
+    else if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
 }
 
 void ClickBox(QAbstractButton* box)
@@ -172,14 +173,7 @@ ModalWatchdog::ModalWatchdog()
         seen_ = modal;
         if (ticks_ < 50)
             return;
-        ADD_FAILURE() << "a " << modal->metaObject()->className() << " titled \""
-                      << modal->windowTitle().toStdString() << "\" was left open";
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            box->done(QMessageBox::Ok);
-        else if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
+        FailAndClose(modal, "was left open");
     });
     timer_.start(100);
 }

@@ -11,7 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "fixture_file.h"
 #include "tform1.h"
+
+// Fails the test with `why` and closes the modal window without ending the
+// program: OK on a message, never Cancel.
+void FailAndClose(QWidget* modal, const std::string& why);
 
 // Fails the test and closes any modal window left up for seconds, such as an
 // error report that no answer was scheduled for, which would otherwise block
@@ -60,12 +65,9 @@ private:
     bool ChangeToWorkDir();
 };
 
-// The bytes of config.txt whose seven value lines are `valueLines`, each
-// followed by CR LF, after a minimal header and the separator.
+// The bytes the program writes for these value lines (each followed by
+// CR LF): its header and separator, then the lines.
 std::string ConfigWithValues(const std::string& valueLines);
-
-// Reads a fixture file of the tests.
-std::string FixtureBytes(const std::string& name);
 
 class QAbstractButton;
 class QLineEdit;
