@@ -8,6 +8,7 @@ build_dir=${SLIDEVIEWER_BUILD_DIR:-$bench_root/build/release}
 program=$build_dir/slideviewer-config
 reference=$build_dir/bench/startup_reference
 probe=$build_dir/bench/startup_probe
+writer=$build_dir/bench/write_bench_config
 
 bench_tmp=
 xvfb_pid=
@@ -43,7 +44,7 @@ bench_build() {
             return 1
         fi
     fi
-    if ! cmake --build "$build_dir" -j2 --target slideviewer-config startup_reference startup_probe >"$log" 2>&1; then
+    if ! cmake --build "$build_dir" -j2 --target slideviewer-config startup_reference startup_probe write_bench_config >"$log" 2>&1; then
         cat "$log" >&2
         return 1
     fi
@@ -97,19 +98,7 @@ bench_start_x() {
 
 # The file as the program writes it: header, separator, seven value lines.
 bench_write_config() {
-    printf '%s\r\n' \
-        'Configuration of 3D rotary viewer of Vandrel.' \
-        '' \
-        'A = amount of slides' \
-        'B = Fade in-out of slide illumination? 0=no, 1=yes' \
-        'C = Turn off lamp delay; 0=no or 10-300 seconds' \
-        'D = Return to first slide; 0=no, 10-300 seconds' \
-        'E = Fixed interval slide advance; 0=no, 5-300 seconds' \
-        'F = MP3 enabled; 0=no, 1=yes' \
-        'H = Audio volume; 0=off 30=full' \
-        '' \
-        '-----------------Change settings below this line. Warning! only change the value, not the character----------------' \
-        '[A=21]' '[B=1]' '[C=120]' '[D=30]' '[E=0]' '[F=1]' '[H=20]' >"$1"
+    "$writer" "$1"
 }
 
 # Starts PROGRAM in a new empty folder, with CONFIG linked into it as
