@@ -3,6 +3,8 @@
 # shellcheck shell=bash disable=SC2034  # the variables are for the scripts that source this
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/xvfb.sh
+source "$bench_root/scripts/xvfb.sh"
 # The README's build: scripts/run.sh builds Release into build/release.
 build_dir=${SLIDEVIEWER_BUILD_DIR:-$bench_root/build/release}
 program=$build_dir/slideviewer-config
@@ -63,21 +65,7 @@ bench_build() {
 bench_start_x() {
     # scripts/run.sh does not bring an X server of this kind.
     "$bench_root/scripts/deps.sh" xvfb
-    local display_file=$bench_tmp/display
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        3>"$display_file" 2>"$bench_tmp/xvfb.log" &
-    xvfb_pid=$!
-    local waited=0
-    while ! grep -q '^[0-9]' "$display_file" 2>/dev/null; do
-        if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$waited" -ge 100 ]; then
-            echo "Xvfb did not start:" >&2
-            cat "$bench_tmp/xvfb.log" >&2
-            return 1
-        fi
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    display=:$(head -n 1 "$display_file")
+    start_xvfb "$bench_tmp" || return 1
 
     # The same environment for every program: Qt on this display and nothing
     # from the caller's desktop that changes how Qt starts (scaling, themes,
@@ -90,7 +78,7 @@ bench_start_x() {
             unset "$name" ;;
         esac
     done
-    export DISPLAY=$display QT_QPA_PLATFORM=xcb
+    export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR=$bench_tmp/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$bench_tmp/no-session-bus

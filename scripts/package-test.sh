@@ -8,6 +8,8 @@
 # PACKAGE_BUILD_DIR overrides the build folder (default build/package).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/xvfb.sh
+source scripts/xvfb.sh
 
 echo "== Checking the build and packaging packages"
 scripts/deps.sh cmake g++ make qt6-base-dev fonts-liberation2 dpkg-dev desktop-file-utils appstream \
@@ -65,21 +67,7 @@ else
 fi
 
 echo "== Starting $program in a virtual X display"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
-    echo "package-test.sh: Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_xvfb "$work"
 export QT_QPA_PLATFORM=xcb
 
 # An empty working folder, so that the program finds no config.txt to load.

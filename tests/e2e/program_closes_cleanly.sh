@@ -7,6 +7,8 @@
 # Usage: program_closes_cleanly.sh PROGRAM CONFIG_FILE
 # Needs Xvfb, evilwm, xdotool and xprop (scripts/test.sh installs them).
 set -euo pipefail
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 
 program=$(realpath "$1")
 config=$(realpath "$2")
@@ -47,17 +49,13 @@ retry() {
     return 1
 }
 
-display_written() { [ -s "$scratch/display" ]; }
 manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
 
-# The server takes a free display number itself and writes it once it
-# accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -fp built-ins 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-started+=($!)
-retry 100 display_written || fail "the X server did not start"
-export DISPLAY=":$(cat "$scratch/display")"
+# The window manager's font is the server's built-in "fixed".
+start_xvfb "$scratch" -fp built-ins || fail "the X server did not start"
+started+=("$xvfb_pid")
 
 # A window manager, so that the window closes as a user closes it: evilwm's
 # Ctrl+Alt+Escape sends the active window WM_DELETE_WINDOW, as a close box
