@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <string>
 #include <string_view>
 
 #include "config_reader.h"
