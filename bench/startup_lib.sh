@@ -89,17 +89,19 @@ bench_write_config() {
     "$writer" "$1"
 }
 
-# Starts PROGRAM in a new empty folder, with CONFIG linked into it as
+# Starts PROGRAM [ARG...] in a new empty folder, with CONFIG linked into it as
 # config.txt unless CONFIG is empty, and prints the probe's line.
+# usage: bench_probe PROGRAM CONFIG [ARG...]
 bench_probe() {
     local run_program=$1 config=$2
+    shift 2
     local folder
     folder=$(mktemp -d "$bench_tmp/run.XXXXXX")
     if [ -n "$config" ]; then
         ln "$config" "$folder/config.txt" 2>/dev/null || cp "$config" "$folder/config.txt"
     fi
     local line status=0
-    line=$("$probe" --idle-ms 300 "$folder" "$run_program" 2>"$bench_tmp/probe.err") || status=$?
+    line=$("$probe" --idle-ms 300 "$folder" "$run_program" "$@" 2>"$bench_tmp/probe.err") || status=$?
     rm -rf "$folder"
     if [ "$status" -ne 0 ] || [ -z "$line" ]; then
         echo "startup_probe failed for $run_program:" >&2
