@@ -9,7 +9,13 @@ namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
+constexpr char kSeparatorMark = '-';
 constexpr std::size_t kBlockBytes = 64 * 1024;
+
+int ByteValue(char byte)
+{
+    return static_cast<unsigned char>(byte);
+}
 
 } // namespace
 
@@ -23,6 +29,13 @@ bool ConfigLineReader::Fill()
 {
     if (next_ < end_)
         return true;
+    if (end_ >= 2) {
+        before2_ = ByteValue(block_[end_ - 2]);
+        before1_ = ByteValue(block_[end_ - 1]);
+    } else if (end_ == 1) {
+        before2_ = before1_;
+        before1_ = ByteValue(block_[0]);
+    }
     next_ = 0;
     end_ = source_.ReadSome(block_.data(), block_.size());
     return end_ > 0;
@@ -55,21 +68,50 @@ bool ConfigLineReader::Read_line(std::string& line)
     return got;
 }
 
+int ConfigLineReader::ByteBefore(std::size_t at, std::size_t back) const
+{
+    if (at >= back)
+        return ByteValue(block_[at - back]);
+    return back - at == 1 ? before1_ : before2_;
+}
+
+bool ConfigLineReader::BeginsLine(std::size_t at) const
+{
+    const int previous = ByteBefore(at, 1);
+    return previous == kNoByte || previous == kCR || (previous == kLF && ByteBefore(at, 2) == kCR);
+}
+
+bool ConfigLineReader::SkipPastSeparator()
+{
+    while (Fill()) {
+        const char* start = block_.data() + next_;
+        const auto* mark = static_cast<const char*>(std::memchr(start, kSeparatorMark, end_ - next_));
+        if (!mark) {
+            next_ = end_;
+            continue;
+        }
+        const auto at = static_cast<std::size_t>(mark - block_.data());
+        next_ = at + 1;
+        if (BeginsLine(at)) {
+            std::string rest;
+            Read_line(rest);
+            return true;
+        }
+    }
+    return false;
+}
+
 ValueLinesRead ReadValueLines(ByteSource& source, const ValueLineHandler& handler)
 {
     ConfigLineReader reader(source);
     ValueLinesRead result;
-    std::string line;
-
-    char firstCharacter = ' ';
-    while (firstCharacter != '-') {
-        if (!reader.Read_line(line))
-            return result;
-        if (!line.empty())
-            firstCharacter = line.front();
-    }
+    // An empty line keeps the previous line's first character, so the search
+    // ends at the first line that itself begins with "-".
+    if (!reader.SkipPastSeparator())
+        return result;
     result.separatorFound = true;
 
+    std::string line;
     for (; result.valueLinesRead < kValueLineCount; ++result.valueLinesRead) {
         if (!reader.Read_line(line))
             break;

@@ -29,14 +29,32 @@ public:
     // only at the end of the file.
     bool Read_line(std::string& line);
 
+    // Reads past every line up to and including the first one that begins
+    // with "-". Returns whether there was one. Does what calling Read_line
+    // until such a line would do, but looks only at the "-" bytes and the two
+    // bytes before each, instead of at every line end: a file of many short
+    // lines is searched several times faster.
+    bool SkipPastSeparator();
+
 private:
     // Makes sure the block holds at least one unread byte; false at the end.
     bool Fill();
+    // Whether the byte at `at` in the block begins a line: it is the file's
+    // first byte, or follows a CR or a CR LF.
+    bool BeginsLine(std::size_t at) const;
+    // The byte `back` (1 or 2) places before `at`, from an earlier block when
+    // need be; kNoByte before the file's start.
+    int ByteBefore(std::size_t at, std::size_t back) const;
+
+    static constexpr int kNoByte = -1;
 
     ByteSource& source_;
     std::vector<char> block_;
     std::size_t next_ = 0;
     std::size_t end_ = 0;
+    // The last two bytes of the blocks before this one, last first.
+    int before1_ = kNoByte;
+    int before2_ = kNoByte;
 };
 
 // Called with each value line's key letter and value text, in file order.

@@ -41,7 +41,7 @@ using ValueLines = std::vector<std::pair<char, std::string>>;
 const std::string kSeparator = "-----------------Change settings below this line. Warning! only "
                                "change the value, not the character----------------\r\n";
 
-// Every line Read_line returns, with the chunk sizes 1 and 4096.
+// Every line Read_line returns, handed out `chunk` bytes at a time.
 Lines ReadAllLines(const std::string& bytes, std::size_t chunk)
 {
     StringSource source(bytes, chunk);
@@ -53,9 +53,10 @@ Lines ReadAllLines(const std::string& bytes, std::size_t chunk)
     return lines;
 }
 
-ValueLines ReadAllValueLines(const std::string& bytes, ValueLinesRead* summary = nullptr)
+ValueLines ReadAllValueLines(
+    const std::string& bytes, ValueLinesRead* summary = nullptr, std::size_t chunk = 4096)
 {
-    StringSource source(bytes);
+    StringSource source(bytes, chunk);
     ValueLines delivered;
     const auto result = ReadValueLines(
         source, [&](char key, std::string_view text) { delivered.emplace_back(key, std::string(text)); });
@@ -130,6 +131,12 @@ TEST(ReadValueLines, FindsTheSeparatorAndTakesSevenLines)
         { "any text before the separator", "hello\r\n[A=99]\r\n\r\n" + kSeparator + seven, all },
         { "any line beginning with - is a separator", "header\r\n-\r\n" + seven, all },
         { "empty lines never end the search", "\r\n\r\n\r\n" + kSeparator + seven, all },
+        { "a CR alone before the separator", "header\r" + kSeparator + seven, all },
+        { "CR CR LF before the separator", "header\r\r\n" + kSeparator + seven, all },
+        { "a - inside a line is not a separator", "fade in-out\r\n" + kSeparator + seven, all },
+        { "a - after a lone LF is inside a line", "a\n-\r\n" + kSeparator + seven, all },
+        { "a - after CR LF LF is inside a line", "a\r\n\n-\r\n" + kSeparator + seven, all },
+        { "a file that begins with -", "-\r\n" + seven, all },
         { "the line after the separator counts even when empty", kSeparator + "\r\n" + seven,
             { { 'A', "1" }, { 'B', "2" }, { 'C', "3" }, { 'D', "4" }, { 'E', "5" }, { 'F', "6" } } },
         { "lines after the seventh are not read", kSeparator + seven + "[A=8]\r\n", all },
@@ -154,7 +161,8 @@ TEST(ReadValueLines, FindsTheSeparatorAndTakesSevenLines)
         { "separator at the very end", "x\r\n-", {} },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReadAllValueLines(c.bytes), c.expected) << c.name;
+        for (std::size_t chunk : { 1u, 2u, 4096u })
+            EXPECT_EQ(ReadAllValueLines(c.bytes, nullptr, chunk), c.expected) << c.name << ", chunk " << chunk;
 }
 
 TEST(ReadValueLines, HandsOverEachLineBeforeReadingTheNext)
