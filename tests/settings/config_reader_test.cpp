@@ -162,7 +162,8 @@ TEST(ReadValueLines, FindsTheSeparatorAndTakesSevenLines)
     };
     for (const auto& c : cases)
         for (std::size_t chunk : { 1u, 2u, 4096u })
-            EXPECT_EQ(ReadAllValueLines(c.bytes, nullptr, chunk), c.expected) << c.name << ", chunk " << chunk;
+            EXPECT_EQ(ReadAllValueLines(c.bytes, nullptr, chunk), c.expected)
+                << c.name << ", chunk " << chunk;
 }
 
 TEST(ReadValueLines, HandsOverEachLineBeforeReadingTheNext)
