@@ -33,7 +33,7 @@ public:
     // with "-". Returns whether there was one. Does what calling Read_line
     // until such a line would do, but looks only at the "-" bytes and the two
     // bytes before each, instead of at every line end: a file of many short
-    // lines is searched several times faster.
+    // lines before the separator is searched about 2.5 times faster.
     bool SkipPastSeparator();
 
 private:
