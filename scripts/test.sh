@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program and every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs the tests, then fuzzes the file reader for
-# a short while. Installs the Debian packages it needs when they are missing.
+# a short while; builds and checks the Debian package; builds the program and
+# its tests for Windows (and, once, Qt for Windows), runs the tests under Wine
+# and checks the installer end to end. Installs the Debian packages it needs
+# when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +26,5 @@ ctest --test-dir build/test --output-on-failure -j"$(nproc)"
 echo "== Fuzzing the file reader"
 scripts/fuzz.sh 20
 scripts/package-test.sh
-scripts/windows-core-test.sh
+scripts/windows-test.sh
+scripts/windows-installer-test.sh

@@ -1,0 +1,51 @@
+# Shipping on Windows: the program's icon and version resource, everything the program needs beside
+# it (Qt's libraries and plugins, the MinGW-w64 runtime, the licenses), and CPack's settings for the
+# NSIS installer and the portable zip. Included from the top-level CMakeLists.txt before CPack.
+
+set(windows_dir ${CMAKE_CURRENT_LIST_DIR})
+set(icon_file ${windows_dir}/slideviewer-config.ico)
+configure_file(${windows_dir}/slideviewer-config.rc.in ${CMAKE_BINARY_DIR}/slideviewer-config.rc @ONLY)
+target_sources(slideviewer-config PRIVATE ${CMAKE_BINARY_DIR}/slideviewer-config.rc)
+
+# Qt's libraries beside the program; its plugins in the folders Qt looks for beside the program.
+install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+    DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
+
+# The compiler's runtime, which Qt's libraries and the program share.
+foreach(runtime IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+        OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${runtime_path}" OR NOT EXISTS "${runtime_path}")
+        message(FATAL_ERROR "The compiler does not know where ${runtime} is")
+    endif()
+    file(REAL_PATH "${runtime_path}" runtime_path)
+    install(FILES ${runtime_path} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endforeach()
+
+# The licenses: the program's, Qt's (LGPL, as built from Debian's source package of qt6-base) and the
+# MinGW-w64 runtime's (GCC's runtime library exception; winpthreads), as Debian states them.
+set(SLIDEVIEWER_WINDOWS_QT_LICENSES "${QT6_INSTALL_PREFIX}/licenses" CACHE PATH
+    "Folder with the license texts of the Qt that the Windows build ships")
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+install(DIRECTORY ${SLIDEVIEWER_WINDOWS_QT_LICENSES}/ DESTINATION licenses/Qt)
+install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licenses/MinGW-w64
+    RENAME gcc-runtime.txt)
+install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses/MinGW-w64
+    RENAME mingw-w64.txt)
+
+set(CPACK_PACKAGE_VENDOR "Slide Viewer Config developers")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Slide Viewer Config")
+set(CPACK_PACKAGE_EXECUTABLES slideviewer-config "Slide Viewer Config")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_FILE_NAME slideviewer-config-${PROJECT_VERSION}-windows-x64)
+set(CPACK_GENERATOR NSIS ZIP)
+
+set(CPACK_NSIS_MUI_ICON ${icon_file})
+set(CPACK_NSIS_MUI_UNIICON ${icon_file})
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\slideviewer-config.exe")
+set(CPACK_NSIS_DISPLAY_NAME "Slide Viewer Config ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME "Slide Viewer Config ${PROJECT_VERSION}")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)

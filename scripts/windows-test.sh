@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The program for 64-bit Windows, made on Debian: cross-builds it and every test with mingw-w64 against
+# the Qt for Windows that scripts/windows-qt.sh builds from Debian's sources (once; it is cached), runs
+# the tests under Wine, headless (Qt's offscreen platform), and makes the installer and the portable
+# zip. Installs the Debian packages it needs when they are missing.
+# WINDOWS_BUILD_DIR overrides the build folder (default build/windows); the Wine prefix lives inside
+# it, so nothing is written to the home folder but the cached Qt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source=$PWD
+
+echo "== Checking the cross-build packages"
+scripts/deps.sh cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64 nsis
+
+echo "== Qt for Windows"
+qt=$(scripts/windows-qt.sh | tail -n 1)
+echo "Qt for Windows: $qt"
+
+build=${WINDOWS_BUILD_DIR:-build/windows}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
+# shellcheck source=scripts/wine-env.sh
+source scripts/wine-env.sh
+wine_env "$build/wineprefix"
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+echo "== Preparing the Wine prefix in $WINEPREFIX"
+timeout 300 wineboot --init >/dev/null 2>&1
+# The tests find Qt's libraries, its plugins (found beside Qt6Core.dll) and the compiler's runtime
+# through the search path; they read their fixtures and write their picture through paths compiled
+# in, given as Windows sees them (Z:/...), with forward slashes, which Windows takes as well.
+WINEPATH="$(windows_path "$qt/bin");$(windows_path "$(mingw_runtime_dir libstdc++-6.dll)")"
+WINEPATH+=";$(windows_path "$(mingw_runtime_dir libwinpthread-1.dll)")"
+export WINEPATH
+fixtures=$(windows_path "$source/tests/fixtures")
+output=$(windows_path "$build")
+
+echo "== Cross-building the program and its tests in $build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$source/packaging/windows/mingw-w64-x86_64.cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+    -DSLIDEVIEWER_GTEST_SOURCE=/usr/src/googletest \
+    -DSLIDEVIEWER_FIXTURES="${fixtures//\\//}" \
+    -DSLIDEVIEWER_TEST_OUTPUT="${output//\\//}" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+echo "== Running the tests under $(wine --version)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 120
+
+echo "== Making the installer and the portable zip"
+rm -f "$build"/slideviewer-config-*-windows-x64.*
+(cd "$build" && cpack -G "NSIS;ZIP" >/dev/null)
+ls -l "$build"/slideviewer-config-*-windows-x64.exe "$build"/slideviewer-config-*-windows-x64.zip
