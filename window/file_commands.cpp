@@ -11,6 +11,7 @@
 #include "edit_field.h"
 #include "error_report.h"
 #include "field_text.h"
+#include "native_path.h"
 #include "number_text.h"
 #include "passive_label.h"
 
@@ -60,8 +61,7 @@ void TForm1::Button1Click(QObject*)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
 
-    const QByteArray path = dialog.selectedFiles().constFirst().toUtf8();
-    ViewerSettings.ConfigPath.assign(path.constData(), static_cast<std::size_t>(path.size()));
+    ViewerSettings.ConfigPath = NativePathText(dialog.selectedFiles().constFirst());
     ShowText(Edit1, ViewerSettings.ConfigPath);
     Read_settings();
 }
