@@ -94,10 +94,6 @@ started+=("$program_pid")
 window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) ||
     fail "no window titled \"$title\" appeared"
 timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-sleep 1 # the first paint
-import -window "$window" "$screenshot" || fail "no screenshot"
-echo "window: $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'), screenshot $screenshot" \
-    "($(identify -format '%wx%h' "$screenshot"), $(stat -c %s "$screenshot") bytes)"
 
 # "Save Config.txt" lies at 600,32 (96 x 25) in the window.
 xdotool mousemove --window "$window" 648 44 click 1
@@ -106,6 +102,10 @@ retry 100 written || fail "the settings saved back are not the file's: $(tr '\r\
 left=$(ls -A "$card")
 [ "$left" = "config.txt" ] || fail "the folder holds more than config.txt: $left"
 echo "the window showed the file's settings and saved them back exactly"
+sleep 1 # the status's paint
+import -window "$window" "$screenshot" || fail "no screenshot"
+echo "window: $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'), screenshot $screenshot" \
+    "($(identify -format '%wx%h' "$screenshot"), $(stat -c %s "$screenshot") bytes)"
 
 # evilwm's Ctrl+Alt+Escape sends the active window WM_DELETE_WINDOW, as a close box does.
 timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true

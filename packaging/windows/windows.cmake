@@ -20,8 +20,10 @@ foreach(runtime IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     if(NOT IS_ABSOLUTE "${runtime_path}" OR NOT EXISTS "${runtime_path}")
         message(FATAL_ERROR "The compiler does not know where ${runtime} is")
     endif()
-    file(REAL_PATH "${runtime_path}" runtime_path)
-    install(FILES ${runtime_path} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # Without the debugging symbols they come with, which would triple the installer's size.
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${CMAKE_BINARY_DIR}/runtime/${runtime}
+        ${runtime_path} COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${CMAKE_BINARY_DIR}/runtime/${runtime} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
 # The licenses: the program's, Qt's (LGPL, as built from Debian's source package of qt6-base) and the
@@ -35,6 +37,8 @@ install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licenses/M
 install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses/MinGW-w64
     RENAME mingw-w64.txt)
 
+# Everything lies below the folder the user installs into.
+set(CPACK_PACKAGING_INSTALL_PREFIX "")
 set(CPACK_PACKAGE_VENDOR "Slide Viewer Config developers")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Slide Viewer Config")
 set(CPACK_PACKAGE_EXECUTABLES slideviewer-config "Slide Viewer Config")
@@ -48,4 +52,7 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\slideviewer-config.exe")
 set(CPACK_NSIS_DISPLAY_NAME "Slide Viewer Config ${PROJECT_VERSION}")
 set(CPACK_NSIS_PACKAGE_NAME "Slide Viewer Config ${PROJECT_VERSION}")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer for a 64-bit program: it installs into "Program Files" (not "Program Files (x86)")
+# and refuses a 32-bit Windows, where the program could not run.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)

@@ -118,6 +118,15 @@ void AnswerNextModal(std::function<void(QWidget* modal)> answer)
     timer->start();
 }
 
+namespace {
+
+std::string Flag(bool set)
+{
+    return set ? "1" : "0";
+}
+
+} // namespace
+
 WindowState StateOf(const TForm1& form)
 {
     const ViewerSettings& record = form.ViewerSettings;
@@ -131,21 +140,21 @@ WindowState StateOf(const TForm1& form)
         { "AudioVolume", std::to_string(record.AudioVolume) },
         { "DrumSize", std::to_string(record.DrumSize) },
         { "ConfigPath", record.ConfigPath },
-        { "NewConfig", record.NewConfig ? "1" : "0" },
-        { "Loading", record.Loading ? "1" : "0" },
+        { "NewConfig", Flag(record.NewConfig) },
+        { "Loading", Flag(record.Loading) },
     };
     for (const QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const std::string name = control->objectName().toStdString();
         if (name.empty())
             continue;
-        state[name + ".enabled"] = control->isEnabled() ? "1" : "0";
-        state[name + ".visible"] = control->isVisible() ? "1" : "0";
+        state[name + ".enabled"] = Flag(control->isEnabled());
+        state[name + ".visible"] = Flag(control->isVisible());
         if (const auto* field = qobject_cast<const QLineEdit*>(control))
             state[name + ".text"] = field->text().toStdString();
         if (const auto* label = qobject_cast<const QLabel*>(control); label && label->pixmap().isNull())
             state[name + ".text"] = label->text().toStdString();
         if (const auto* box = qobject_cast<const QAbstractButton*>(control); box && box->isCheckable())
-            state[name + ".ticked"] = box->isChecked() ? "1" : "0";
+            state[name + ".ticked"] = Flag(box->isChecked());
     }
     return state;
 }

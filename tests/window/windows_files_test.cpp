@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include "edit_field.h"
+#include "passive_label.h"
 #include "window_fixture.h"
 
 namespace {
@@ -166,8 +168,9 @@ TEST_F(WindowsFilesTest, AFileHeldOpenElsewhereIsSavedWholeOrLeftAsItWas)
             EXPECT_EQ(now, before);
             EXPECT_TRUE(report.text.startsWith(QStringLiteral("Unable to"))) << report.text.toStdString();
         }
-        if (holder.sharing == 0)
+        if (holder.sharing == 0) {
             EXPECT_EQ(Status(), "Not saved");
+        }
         EXPECT_EQ(ConfigFilesIn(workDir_.path()), QStringList { QStringLiteral("config.txt") });
         form_.reset();
     }
