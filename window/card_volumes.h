@@ -21,8 +21,6 @@ struct Volume {
 struct SidebarPlace {
     QUrl url;
     QString name;
-
-    friend bool operator==(const SidebarPlace&, const SidebarPlace&) = default;
 };
 
 // The memory cards among `volumes`: every FAT or exFAT volume that is ready,

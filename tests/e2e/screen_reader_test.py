@@ -229,6 +229,7 @@ class Test:
     def wait_for_announcement(self):
         """waiting for the status to be announced after a save"""
         if not self.announced:
+            self.waiting_for = "a notification shown after save %d" % self.saves
             return False
         print("save %d announced: %r" % (self.saves, self.announced))
         if self.announced != ["Saved"]:

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <string>
+
 #include "window_fixture.h"
 
 namespace {
@@ -18,10 +20,10 @@ QString SettingsFile()
     return QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
 }
 
-QByteArray Bytes(const QString& path)
+std::string Bytes(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
 }
 
 class PrivateDialogSettingsTest : public WindowTest {
@@ -36,7 +38,7 @@ protected:
         other.setValue(QStringLiteral("history"), QStringList { Folder(elsewhere_.path()).toString() });
         other.setValue(QStringLiteral("lastVisited"), Folder(elsewhere_.path()).toString());
         other.setValue(QStringLiteral("shortcuts"), QStringList { Folder(elsewhere_.path()).toString() });
-        other.setValue(QStringLiteral("viewMode"), QStringLiteral("Detail"));
+        other.setValue(QStringLiteral("viewMode"), QStringLiteral("List"));
         other.endGroup();
         other.sync();
         ASSERT_EQ(other.status(), QSettings::NoError);
@@ -55,7 +57,7 @@ protected:
     QTemporaryDir userConfig_;
     QTemporaryDir elsewhere_;
     QString previousFolder_;
-    QByteArray written_;
+    std::string written_;
 };
 
 TEST_F(PrivateDialogSettingsTest, TheDialogNeitherReadsNorWritesQtsSharedSettings)
@@ -77,12 +79,12 @@ TEST_F(PrivateDialogSettingsTest, TheDialogNeitherReadsNorWritesQtsSharedSetting
             EXPECT_EQ(dialog->directory().absolutePath(), workDir_.path());
             EXPECT_FALSE(dialog->history().contains(elsewhere_.path())) << dialog->history().join(' ').toStdString();
             EXPECT_FALSE(dialog->sidebarUrls().contains(Folder(elsewhere_.path())));
-            EXPECT_EQ(dialog->viewMode(), QFileDialog::List);
+            EXPECT_EQ(dialog->viewMode(), QFileDialog::Detail);
             privateFile = SettingsFile();
             EXPECT_NE(QFileInfo(privateFile).path(), userConfig_.path());
             // The user goes somewhere and changes the view: neither is kept.
             dialog->setDirectory(elsewhere_.path());
-            dialog->setViewMode(QFileDialog::Detail);
+            dialog->setViewMode(QFileDialog::List);
             dialog->reject();
         });
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
