@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 
 echo "== Checking the build and test packages"
 scripts/deps.sh cmake g++ make qt6-base-dev libgtest-dev fonts-liberation2 \
-    xvfb xauth xdotool x11-utils evilwm clang libclang-rt-14-dev
+    xvfb xauth xdotool x11-utils evilwm clang libclang-rt-14-dev \
+    dbus-daemon dbus-session-bus-common at-spi2-core python3-pyatspi
 
 echo "== Building with sanitizers in build/test"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DSLIDEVIEWER_SANITIZE=ON >/dev/null

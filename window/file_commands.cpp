@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include "card_volumes.h"
 #include "config_file.h"
 #include "config_format.h"
 #include "config_writer.h"
@@ -14,6 +15,7 @@
 #include "native_path.h"
 #include "number_text.h"
 #include "passive_label.h"
+#include "private_dialog_settings.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ private:
 
 void TForm1::Button1Click(QObject*)
 {
+    const PrivateDialogSettings dialogKeepsNoState; // outlives the dialog
     QFileDialog dialog(this, QStringLiteral("Open existing file"), QDir::currentPath(),
         QStringLiteral("Text file *.txt (*.txt)"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
@@ -58,6 +61,7 @@ void TForm1::Button1Click(QObject*)
     // A typed name of a file that does not exist is taken too.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    PutCardsInSidebar(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
 
@@ -103,6 +107,7 @@ void TForm1::Read_settings()
               });
         if (outcome == ReadOutcome::CannotOpen)
             throw CommandFailure(QStringLiteral("Unable to open file ") + Quoted(ViewerSettings.ConfigPath));
+        Label6->Announce();
     }
 
     Validize();
@@ -178,4 +183,5 @@ void TForm1::ShowSaved(bool saved)
     Image3->setVisible(!saved);
     Image4->setVisible(saved);
     Label6->setText(saved ? QStringLiteral("Saved") : QStringLiteral("Not saved"));
+    Label6->Announce();
 }

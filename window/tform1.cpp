@@ -13,6 +13,7 @@
 #include "error_report.h"
 #include "passive_label.h"
 #include "radio_button.h"
+#include "window_accessibility.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ PassiveLabel* CreatePicture(QWidget* window, const char* name, QRect place, cons
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
+    PresentMainWindowAsWindow();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("3D slide rotary viewer configuration 1.0"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -132,7 +134,7 @@ void TForm1::CreateControls()
     Edit6 = Create<EditField>(this, "Edit6", { 480, 252, 40, 23 });
     Label4 = Create<PassiveLabel>(this, "Label4", { 528, 256, 76, 15 }, QStringLiteral("Audio Volume"));
     // Wide enough for the longest status text, "Not loaded", up to Button2.
-    Label6 = Create<PassiveLabel>(this, "Label6", { 468, 35, 128, 18 }, QStringLiteral("Label6"));
+    Label6 = Create<StatusLabel>(this, "Label6", { 468, 35, 128, 18 }, QStringLiteral("Label6"));
     QFont statusFont(QStringLiteral("Arial"));
     statusFont.setPixelSize(16);
     Label6->setFont(statusFont);

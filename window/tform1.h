@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "status_label.h"
 #include "viewer_settings.h"
 
 class QCheckBox;
@@ -48,7 +49,7 @@ public:
     PassiveLabel* Image4;
     EditField* Edit6;
     PassiveLabel* Label4;
-    PassiveLabel* Label6;
+    StatusLabel* Label6;
     QPushButton* Button3;
     QPushButton* Button4;
 

@@ -1,5 +1,6 @@
-// What a screen reader gets from the window: each field named after its
-// label, the pictures described, and the tab order of the design.
+// What a screen reader gets from the window: a window named by its caption,
+// each field named after its label, the pictures described, and the tab
+// order of the design.
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +52,16 @@ TEST_F(AccessibilityTest, ControlsAreAnnouncedByNameAndRole)
     for (QWidget* picture : { form_->Image1, form_->Image2, form_->Image3, form_->Image4 })
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(picture)->text(QAccessible::Description).isEmpty())
             << picture->objectName().toStdString();
+}
+
+TEST_F(AccessibilityTest, TheWindowIsAWindowNamedByItsCaption)
+{
+    StartWindow();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "3D slide rotary viewer configuration 1.0");
+    EXPECT_EQ(window->childCount(), 28);
 }
 
 TEST_F(AccessibilityTest, TabVisitsTheControlsInTheDesignsOrder)

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The window as a screen reader meets it (screen_reader_test.py): the built
+# program on a virtual X display, its accessibility tree and events read over
+# AT-SPI by pyatspi, all under a session bus of their own that starts the
+# accessibility bus; nothing of a desktop session is needed or touched.
+#
+# Usage: screen_reader_test.sh PROGRAM CONFIG_FILE
+# Needs Xvfb, dbus-run-session, at-spi2-core and Debian's python3-pyatspi
+# (scripts/test.sh installs them).
+set -euo pipefail
+here=$(dirname "$0")
+# shellcheck source=scripts/xvfb.sh
+source "$here/../../scripts/xvfb.sh"
+
+# Debian's Python, which has pyatspi, whatever else is first on the PATH.
+python=/usr/bin/python3
+for tool in Xvfb evilwm xprop dbus-run-session "$python" /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; scripts/test.sh installs it"; exit 1; }
+done
+"$python" -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing; scripts/test.sh installs it"; exit 1; }
+
+scratch=$(mktemp -d)
+started=() # the processes this script started, oldest first
+cleanup() {
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+        wait "${started[i]}" 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# The window manager makes the window active when it shows, as on a desktop;
+# only then is the window announced. Its font is the server's built-in one.
+start_xvfb "$scratch" -fp built-ins || { echo "FAIL: the X server did not start"; exit 1; }
+started+=("$xvfb_pid")
+evilwm -fn fixed >"$scratch/wm.log" 2>&1 &
+started+=($!)
+for ((try = 0; try < 100; try++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+mkdir -m 700 "$scratch/runtime"
+# The session bus ends with the test, and the accessibility bus it started
+# with it; the test gives up by itself after a minute, and timeout makes sure.
+status=0
+XDG_RUNTIME_DIR="$scratch/runtime" timeout -k 10 120 \
+    dbus-run-session -- "$python" "$here/screen_reader_test.py" "$1" "$2" || status=$?
+[ "$status" -ne 124 ] || echo "FAIL: the test did not end within two minutes"
+exit "$status"
