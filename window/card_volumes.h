@@ -37,6 +37,5 @@ using VolumeLister = std::function<QList<Volume>()>;
 VolumeLister ReplaceVolumeLister(VolumeLister lister);
 
 // Puts the cards mounted now at the top of the dialog's side bar, above its
-// usual places, so that the card is one click away. Qt's own dialog only:
-// a native dialog lists the system's volumes itself.
+// usual places, so that the card is one click away.
 void PutCardsInSidebar(QFileDialog& dialog);

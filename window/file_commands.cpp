@@ -61,6 +61,9 @@ void TForm1::Button1Click(QObject*)
     // A typed name of a file that does not exist is taken too.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // Qt's own dialog on every system, the same everywhere: a system's own
+    // dialog may refuse a name that does not exist, and shows no cards.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     PutCardsInSidebar(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -12,9 +12,9 @@
 // behind. Make it before the dialog and let it outlive it.
 //
 // Where Qt's settings live in the registry (Windows) or in the system's
-// preferences (macOS), it cannot move them; there the system's own dialog is
-// used, and what Qt notes for it (the last folder, the view) is never read
-// back, since the dialog is always given its folder.
+// preferences (macOS), it cannot move them. What the dialog notes there (its
+// last folder, view and history) changes nothing that matters: it is always
+// given its folder and its side bar when it opens.
 class PrivateDialogSettings {
 public:
     PrivateDialogSettings();

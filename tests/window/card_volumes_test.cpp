@@ -97,9 +97,6 @@ using CardSidebarTest = WindowTest;
 
 TEST_F(CardSidebarTest, TheOpenDialogListsTheCardsMountedWhenItOpens)
 {
-#if defined(Q_OS_WIN)
-    GTEST_SKIP() << "the system's own dialog is used there, which lists the drives itself";
-#endif
     // Cards mounted in folders whose names differ from their labels.
     ASSERT_TRUE(QDir(workDir_.path()).mkpath(QStringLiteral("mnt/sd")));
     ASSERT_TRUE(QDir(workDir_.path()).mkpath(QStringLiteral("media/ann/7E2A-11F0")));

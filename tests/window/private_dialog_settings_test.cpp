@@ -63,7 +63,7 @@ protected:
 TEST_F(PrivateDialogSettingsTest, TheDialogNeitherReadsNorWritesQtsSharedSettings)
 {
 #if defined(Q_OS_WIN)
-    GTEST_SKIP() << "Qt keeps these settings in the registry there, and the system's own dialog is used";
+    GTEST_SKIP() << "Qt keeps these settings in the registry there";
 #endif
     ASSERT_NO_FATAL_FAILURE(StartWindow());
 
