@@ -60,8 +60,13 @@ void TForm1::Button1Click(QObject*)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
 
-    const QByteArray path = dialog.selectedFiles().constFirst().toUtf8();
-    ViewerSettings.ConfigPath.assign(path.constData(), static_cast<std::size_t>(path.size()));
+    LoadChosenFile(dialog.selectedFiles().constFirst());
+}
+
+void TForm1::LoadChosenFile(const QString& path)
+{
+    const QByteArray utf8 = path.toUtf8();
+    ViewerSettings.ConfigPath.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     ShowText(Edit1, ViewerSettings.ConfigPath);
     Read_settings();
 }

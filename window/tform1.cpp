@@ -11,8 +11,11 @@
 
 #include "edit_field.h"
 #include "error_report.h"
+#include "file_drop.h"
+#include "focus_policy.h"
 #include "passive_label.h"
 #include "radio_button.h"
+#include "shortcuts.h"
 
 namespace {
 
@@ -69,6 +72,9 @@ TForm1::TForm1(QWidget* parent)
     setFont(windowFont);
     CreateControls();
     ConnectHandlers();
+    ApplyFocusPolicy(this);
+    AddCommandShortcuts(*this);
+    AcceptFileDrops(*this);
 
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     move(desktop.center() - rect().center());

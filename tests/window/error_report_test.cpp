@@ -2,6 +2,7 @@
 // was nested in; OK goes back to a usable window, Cancel ends the program.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QTest>
@@ -58,6 +59,40 @@ TEST_F(ErrorReportTest, OkEndsTheNestedHandlersAndKeepsTheWindowUsable)
 
     ClickBox(form_->CheckBox4);
     EXPECT_EQ(form_->ViewerSettings.FixedInterval, 0);
+}
+
+TEST_F(ErrorReportTest, ShowsTheTextAsItIsWithItsLineBreaks)
+{
+    StartWindow();
+    // Paths that look like markup.
+    const QString failures[] = {
+        QStringLiteral("Unable to open file \"/media/card/<b>viewer</b>/config.txt\""),
+        QStringLiteral("Unable to create file \"/media/a&lt;b/config.txt\""),
+    };
+    for (const QString& failure : failures) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        int shownHeight = 0;
+        int lineHeight = 0;
+        AnswerNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_TRUE(box);
+            // The label that draws the text.
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                format = label->textFormat();
+                shown = label->text();
+                shownHeight = label->sizeHint().height();
+                lineHeight = label->fontMetrics().lineSpacing();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        RunHandler(form_.get(), [&] { throw CommandFailure(failure); });
+
+        EXPECT_EQ(format, Qt::PlainText) << failure.toStdString();
+        EXPECT_EQ(shown, ErrorReportText(failure));
+        // The failure, an empty line and the two lines of advice.
+        EXPECT_GE(shownHeight, 4 * lineHeight) << failure.toStdString();
+    }
 }
 
 using ErrorReportDeathTest = WindowTest;
