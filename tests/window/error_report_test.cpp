@@ -2,6 +2,7 @@
 // was nested in; OK goes back to a usable window, Cancel ends the program.
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
@@ -71,27 +72,29 @@ TEST_F(ErrorReportTest, ShowsTheTextAsItIsWithItsLineBreaks)
     };
     for (const QString& failure : failures) {
         Qt::TextFormat format = Qt::AutoText;
-        QString shown;
-        int shownHeight = 0;
-        int lineHeight = 0;
+        QString text;
+        QImage shown;
+        QImage asPlainText;
         AnswerNextModal([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_TRUE(box);
-            // The label that draws the text.
+            // The label that draws the text, as the user sees it, then drawn
+            // again as plain text.
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
                 format = label->textFormat();
-                shown = label->text();
-                shownHeight = label->sizeHint().height();
-                lineHeight = label->fontMetrics().lineSpacing();
+                text = label->text();
+                shown = label->grab().toImage();
+                label->setTextFormat(Qt::PlainText);
+                asPlainText = label->grab().toImage();
             }
             box->button(QMessageBox::Ok)->click();
         });
         RunHandler(form_.get(), [&] { throw CommandFailure(failure); });
 
         EXPECT_EQ(format, Qt::PlainText) << failure.toStdString();
-        EXPECT_EQ(shown, ErrorReportText(failure));
-        // The failure, an empty line and the two lines of advice.
-        EXPECT_GE(shownHeight, 4 * lineHeight) << failure.toStdString();
+        EXPECT_EQ(text, ErrorReportText(failure));
+        EXPECT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown == asPlainText) << failure.toStdString();
     }
 }
 
