@@ -69,9 +69,10 @@ protected:
 private:
     void Open(const QString& path)
     {
-        // As the click on "Load Config.txt" that the dialog would follow:
-        // the button takes the focus, which finishes the field being edited,
-        // so no field is being edited while the file is applied.
+        // A drop stands for a click on "Load Config.txt" and a choice in its
+        // dialog: the button takes the focus first, which finishes the field
+        // being edited, so that no field is being edited while the file is
+        // applied.
         form_.Button1->setFocus(Qt::OtherFocusReason);
         RunHandler(&form_, [this, &path] { form_.LoadChosenFile(path); });
     }

@@ -110,10 +110,12 @@ TEST_F(FileDropTest, OneFileDroppedAnywhereIsLoadedAsIfChosenInTheDialog)
         EXPECT_TRUE(outcome.moveAccepted) << where;
         // Never a move: the file stays where it is.
         EXPECT_EQ(outcome.dropAction, Qt::CopyAction) << where;
+        // The path as the dialog gives it, in the system's own form.
+        const std::string path = QDir::toNativeSeparators(card).toStdString();
         EXPECT_TRUE(StateHas(StateOf(*form_),
-            { { "ConfigPath", card.toStdString() }, { "Edit1.text", card.toStdString() },
-                { "Label6.text", "Loaded" }, { "AmountOfSlides", "15" }, { "DrumSize", "21" },
-                { "FixedInterval", "20" }, { "AudioVolume", "12" }, { "RadioButton2.ticked", "1" } }))
+            { { "ConfigPath", path }, { "Edit1.text", path }, { "Label6.text", "Loaded" },
+                { "AmountOfSlides", "15" }, { "DrumSize", "21" }, { "FixedInterval", "20" },
+                { "AudioVolume", "12" }, { "RadioButton2.ticked", "1" } }))
             << where;
     }
 }
@@ -145,8 +147,8 @@ TEST_F(FileDropTest, TheFieldBeingEditedIsFinishedBeforeTheFileIsApplied)
     DragAndDrop(*form_, Over(form_->Image1), *Files({ card }));
 
     EXPECT_TRUE(StateHas(StateOf(*form_),
-        { { "FixedInterval", "0" }, { "Edit5.text", "0" }, { "Edit5.enabled", "0" }, { "CheckBox4.ticked", "0" },
-            { "LampOffDelay", "60" }, { "Label6.text", "Loaded" } }));
+        { { "FixedInterval", "0" }, { "Edit5.text", "0" }, { "Edit5.enabled", "0" },
+            { "CheckBox4.ticked", "0" }, { "LampOffDelay", "60" }, { "Label6.text", "Loaded" } }));
     EXPECT_EQ(form_->focusWidget(), form_->Button1);
 }
 
@@ -162,9 +164,13 @@ void PrintTo(const RefusedCase& c, std::ostream* os)
 }
 
 const RefusedCase kRefused[] = {
-    { "TwoFiles", [](const QString& card, const QString&) { return Files({ card, card + QStringLiteral("2") }); },
+    { "TwoFiles",
+        [](const QString& card, const QString&) {
+            return Files({ card, card + QStringLiteral("2") });
+        },
         kFileManagerActions },
-    { "AFolder", [](const QString&, const QString& folder) { return Files({ folder }); }, kFileManagerActions },
+    { "AFolder", [](const QString&, const QString& folder) { return Files({ folder }); },
+        kFileManagerActions },
     { "ARemoteAddress",
         [](const QString&, const QString&) {
             auto data = std::make_unique<QMimeData>();

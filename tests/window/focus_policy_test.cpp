@@ -102,9 +102,8 @@ TEST_P(ClickTest, AClickFinishesTheFieldBeforeItsHandlerRuns)
     EXPECT_EQ(ReadWorkFile(QStringLiteral("config.txt")), c.file ? ConfigWithValues(c.file) : "<missing>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, ClickTest, ::testing::ValuesIn(kClicks), [](const auto& info) {
-    return std::string(info.param.field) + "Then" + info.param.clicked;
-});
+INSTANTIATE_TEST_SUITE_P(Window, ClickTest, ::testing::ValuesIn(kClicks),
+    [](const auto& info) { return std::string(info.param.field) + "Then" + info.param.clicked; });
 
 using RadioTabTest = WindowTest;
 
@@ -129,7 +128,8 @@ struct DrumCase {
 
 TEST_F(RadioTabTest, TabAndShiftTabEnterThePairAtTheTickedButton)
 {
-    const DrumCase drums[] = { { "10", "RadioButton1", "RadioButton2" }, { "21", "RadioButton2", "RadioButton1" } };
+    const DrumCase drums[]
+        = { { "10", "RadioButton1", "RadioButton2" }, { "21", "RadioButton2", "RadioButton1" } };
     for (const DrumCase& drum : drums) {
         ASSERT_NO_FATAL_FAILURE(PutConfig(ConfigWithValues("[A=" + std::string(drum.slides) + "]\r\n")));
         ASSERT_NO_FATAL_FAILURE(StartWindow());

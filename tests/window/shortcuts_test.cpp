@@ -79,9 +79,7 @@ const std::string kSavedLines = "[A=10]\r\n[B=1]\r\n[C=60]\r\n[D=0]\r\n[E=0]\r\n
 const KeyCase kKeys[] = {
     { kCommands[0], { { "NewConfig", "0" }, { "Label6.text", "Loaded" } }, kDefaultLines },
     { kCommands[1], { { "NewConfig", "0" }, { "Label6.text", "Saved" } }, kSavedLines },
-    { kCommands[2],
-        { { "NewConfig", "1" }, { "ConfigPath", "config.txt" },
-            { "Label6.text", "Loaded" } },
+    { kCommands[2], { { "NewConfig", "1" }, { "ConfigPath", "config.txt" }, { "Label6.text", "Loaded" } },
         kDefaultLines },
     { kCommands[3], { { "NewConfig", "0" } }, kDefaultLines },
 };
