@@ -37,6 +37,9 @@ void ShowErrorReport(QWidget* window, const QString& failureText)
     QMessageBox box(QMessageBox::Critical, title, ErrorReportText(failureText),
         QMessageBox::Ok | QMessageBox::Cancel, window);
     box.setObjectName(QStringLiteral("ErrorReport"));
+    // A path may hold anything, "<b>" and "&lt;" too: shown as it is, with
+    // its line breaks.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     if (box.exec() == QMessageBox::Ok)

@@ -68,7 +68,12 @@ void TForm1::Button1Click(QObject*)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
 
-    ViewerSettings.ConfigPath = NativePathText(dialog.selectedFiles().constFirst());
+    LoadChosenFile(dialog.selectedFiles().constFirst());
+}
+
+void TForm1::LoadChosenFile(const QString& path)
+{
+    ViewerSettings.ConfigPath = NativePathText(path);
     ShowText(Edit1, ViewerSettings.ConfigPath);
     Read_settings();
 }

@@ -11,9 +11,12 @@
 
 #include "edit_field.h"
 #include "error_report.h"
+#include "file_drop.h"
+#include "focus_policy.h"
 #include "passive_label.h"
 #include "radio_button.h"
 #include "window_accessibility.h"
+#include "shortcuts.h"
 
 namespace {
 
@@ -71,6 +74,9 @@ TForm1::TForm1(QWidget* parent)
     setFont(windowFont);
     CreateControls();
     ConnectHandlers();
+    ApplyFocusPolicy(this);
+    AddCommandShortcuts(*this);
+    AcceptFileDrops(*this);
 
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     move(desktop.center() - rect().center());

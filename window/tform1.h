@@ -63,6 +63,9 @@ public:
     void Button4Click(QObject* Sender);
     void Read_settings();
     void Save_settings();
+    // What choosing a file in the open-file dialog does: its full path
+    // becomes ConfigPath, shows in Edit1, and Read_settings runs.
+    void LoadChosenFile(const QString& path);
 
     // Interlocks.
     void Validize();

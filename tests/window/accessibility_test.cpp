@@ -73,7 +73,7 @@ TEST_F(AccessibilityTest, TabVisitsTheControlsInTheDesignsOrder)
     QStringList chain;
     QWidget* control = form_->Button1;
     do {
-        if (control->focusPolicy() & Qt::TabFocus)
+        if (control->focusPolicy() != Qt::NoFocus)
             chain << control->objectName();
         control = control->nextInFocusChain();
     } while (control != form_->Button1);

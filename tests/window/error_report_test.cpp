@@ -2,6 +2,8 @@
 // was nested in; OK goes back to a usable window, Cancel ends the program.
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QTest>
@@ -58,6 +60,42 @@ TEST_F(ErrorReportTest, OkEndsTheNestedHandlersAndKeepsTheWindowUsable)
 
     ClickBox(form_->CheckBox4);
     EXPECT_EQ(form_->ViewerSettings.FixedInterval, 0);
+}
+
+TEST_F(ErrorReportTest, ShowsTheTextAsItIsWithItsLineBreaks)
+{
+    StartWindow();
+    // Paths that look like markup.
+    const QString failures[] = {
+        QStringLiteral("Unable to open file \"/media/card/<b>viewer</b>/config.txt\""),
+        QStringLiteral("Unable to create file \"/media/a&lt;b/config.txt\""),
+    };
+    for (const QString& failure : failures) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString text;
+        QImage shown;
+        QImage asPlainText;
+        AnswerNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_TRUE(box);
+            // The label that draws the text, as the user sees it, then drawn
+            // again as plain text.
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                format = label->textFormat();
+                text = label->text();
+                shown = label->grab().toImage();
+                label->setTextFormat(Qt::PlainText);
+                asPlainText = label->grab().toImage();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        RunHandler(form_.get(), [&] { throw CommandFailure(failure); });
+
+        EXPECT_EQ(format, Qt::PlainText) << failure.toStdString();
+        EXPECT_EQ(text, ErrorReportText(failure));
+        EXPECT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown == asPlainText) << failure.toStdString();
+    }
 }
 
 using ErrorReportDeathTest = WindowTest;
