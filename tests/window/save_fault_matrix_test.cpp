@@ -24,6 +24,7 @@
 #include "edit_field.h"
 #include "file_commands_fixture.h"
 #include "file_faults.h"
+#include "in_place_rewrite.h"
 #include "passive_label.h"
 
 namespace {
@@ -248,6 +249,54 @@ TEST_P(SaveFaultTest, LeavesOldOrNewBytesAndTheWindowWorking)
 INSTANTIATE_TEST_SUITE_P(
     Window, SaveFaultTest, ::testing::Combine(::testing::ValuesIn(kFaultRows), ::testing::ValuesIn(kCardErrors)),
     FaultCaseName);
+
+// Where no copy can be made and config.txt cannot be rewritten in place
+// either, the save fails as it always did and nothing is created or changed.
+struct NoRewriteCase {
+    const char* name;
+    // config.txt before the save, or nullptr for none.
+    std::string (*old)();
+};
+
+void PrintTo(const NoRewriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const NoRewriteCase kNoRewrites[] = {
+    // "New config.txt" names a file that is not there yet.
+    { "MissingAfterNewConfig", nullptr },
+    // Too large to hold its old bytes in memory to put them back.
+    { "LargerThanTheLimit", [] { return std::string(kInPlaceLimit, '#') + WithVolume("30"); } },
+};
+
+class NoRewriteTest : public FileCommandsTest, public ::testing::WithParamInterface<NoRewriteCase> { };
+
+TEST_P(NoRewriteTest, FailsAsUnableToCreate)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    Press(form_->Button3);
+    const std::string old = GetParam().old ? GetParam().old() : std::string();
+    if (GetParam().old) {
+        ASSERT_NO_FATAL_FAILURE(PutConfig(old));
+    }
+
+    Report report;
+    PressOkOnNextReport(report);
+    {
+        FileFaults card(workDir_.path(), kRefusesNewFiles);
+        Press(form_->Button2);
+    }
+
+    EXPECT_TRUE(report.shown);
+    EXPECT_EQ(report.text, "Unable to create file \"config.txt\"." + kReportTail);
+    EXPECT_EQ(form_->Label6->text(), "Not saved");
+    EXPECT_EQ(ReadWorkFile(kConfig), GetParam().old ? old : "<missing>");
+    EXPECT_EQ(WorkFiles(), GetParam().old ? QStringList { kConfig } : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, NoRewriteTest, ::testing::ValuesIn(kNoRewrites),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What config.txt holds after the program was killed.
 enum class Holds {
