@@ -2,9 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "byte_source.h"
+#include "durable_replace.h"
+#include "in_place_rewrite.h"
 
 namespace {
 
@@ -45,18 +46,29 @@ ReadOutcome ReadConfigFile(const QString& path, const ValueLineHandler& handler)
 
 WriteOutcome WriteConfigFile(const QString& path, std::string_view bytes)
 {
-    QSaveFile file(path);
-    // Unbuffered, so that a write the disk refuses (a full card) fails here:
-    // Qt 6.4's commit() does not notice a failed flush of its own buffer and
-    // would replace the old file with a short one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // A link is followed: the file it names is the one replaced.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString target = canonical.isEmpty() ? path : canonical;
+
+    const ReplaceOutcome replaced = ReplaceWithSyncedCopy(target, bytes);
+    switch (replaced) {
+    case ReplaceOutcome::Replaced:
+        return WriteOutcome::Written;
+    case ReplaceOutcome::CannotCreate:
         return WriteOutcome::CannotCreate;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.flush()) {
-        file.cancelWriting(); // the new file is removed when `file` goes
+    case ReplaceOutcome::CannotWrite:
         return WriteOutcome::CannotWrite;
+    case ReplaceOutcome::CopyRefused:
+    case ReplaceOutcome::NoRoomForCopy:
+        break;
     }
-    if (!file.commit())
+    switch (RewriteInPlace(target, bytes)) {
+    case RewriteOutcome::Rewritten:
+        return WriteOutcome::Written;
+    case RewriteOutcome::CannotWrite:
         return WriteOutcome::CannotWrite;
-    return WriteOutcome::Written;
+    case RewriteOutcome::NotPossible:
+        break;
+    }
+    return replaced == ReplaceOutcome::CopyRefused ? WriteOutcome::CannotCreate : WriteOutcome::CannotWrite;
 }

@@ -22,8 +22,11 @@ ReadOutcome ReadConfigFile(const QString& path, const ValueLineHandler& handler)
 
 enum class WriteOutcome { Written, CannotCreate, CannotWrite };
 
-// Replaces the file's content with `bytes`. The bytes go to a new file in the
-// same folder first, which takes the old file's place only once every byte is
-// written and flushed; on any failure the old file stays as it was and no
-// temporary file is left.
+// Replaces the file's content with `bytes`, and returns Written only once they
+// are on the disk. The bytes go to a new copy in the same folder, which takes
+// the old file's place (durable_replace.h). Where no copy can be made (the
+// folder refuses a new file, or the card has no room for it), an existing file
+// is rewritten in place instead (in_place_rewrite.h). On any failure the file
+// holds its old bytes, or the new ones when only the last sync failed, and no
+// other file is left beside it.
 WriteOutcome WriteConfigFile(const QString& path, std::string_view bytes);

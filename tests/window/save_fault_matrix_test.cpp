@@ -1,0 +1,470 @@
+// A save against every failure of the card: each file operation of a save,
+// and of the rewrite in place that stands in when no new copy can be made,
+// fails in turn with each of the errors a card gives (fault matrix), or the
+// program is killed there (crash matrix). config.txt always holds exactly its
+// old bytes or exactly the new ones, "Saved" shows only once the new bytes
+// are on the disk, and nothing else is left in the folder.
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "config_file.h"
+#include "edit_field.h"
+#include "file_commands_fixture.h"
+#include "file_faults.h"
+#include "in_place_rewrite.h"
+#include "passive_label.h"
+
+namespace {
+
+// The file the tests start from, and what the save writes, with the volume
+// as the only difference. One more digit makes the file one byte longer.
+std::string WithVolume(const char* volume)
+{
+    return ConfigWithValues(
+        std::string("[A=12]\r\n[B=0]\r\n[C=0]\r\n[D=30]\r\n[E=0]\r\n[F=1]\r\n[H=") + volume + "]\r\n");
+}
+
+// Which of the two files is the longer one: a rewrite in place has to cut
+// the file when the bytes written are the shorter ones.
+enum class NewFile { Shorter, Longer };
+
+const char* OldVolume(NewFile length)
+{
+    return length == NewFile::Shorter ? "30" : "5";
+}
+
+const char* NewVolume(NewFile length)
+{
+    return length == NewFile::Shorter ? "5" : "30";
+}
+
+// The card as it stands for both saves of a case.
+const std::vector<FileFault> kAnyCard = {};
+// A FAT or exFAT card: no unnamed files, so the new copy is named from the start.
+const std::vector<FileFault> kNoUnnamedFiles = { { FileOp::CreateUnnamed, 0, EOPNOTSUPP } };
+// A folder that refuses new files (or a card with no free cluster): config.txt
+// is rewritten in place.
+const std::vector<FileFault> kRefusesNewFiles = { { FileOp::CreateUnnamed, 0, EACCES } };
+
+// One operation: its kind and how many of that kind came before it, plus one.
+struct Step {
+    FileOp op = FileOp::Open;
+    int nth = 0; // 0: none
+};
+
+// The operations of a save in their order, each card as it stands.
+const std::vector<Step> kSaveThroughUnnamedCopy = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 },
+    { FileOp::Chmod, 1 }, { FileOp::Write, 1 }, { FileOp::DataSync, 1 }, { FileOp::Link, 1 }, { FileOp::Close, 1 },
+    { FileOp::Rename, 1 }, { FileOp::Sync, 1 }, { FileOp::Close, 2 } };
+const std::vector<Step> kSaveThroughNamedCopy = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 },
+    { FileOp::CreateNamed, 1 }, { FileOp::Chmod, 1 }, { FileOp::Write, 1 }, { FileOp::DataSync, 1 },
+    { FileOp::Close, 1 }, { FileOp::Rename, 1 }, { FileOp::Sync, 1 }, { FileOp::Close, 2 } };
+const std::vector<Step> kSaveInPlace = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 },
+    { FileOp::Close, 1 }, { FileOp::Open, 1 }, { FileOp::Read, 1 }, { FileOp::Read, 2 }, { FileOp::Write, 1 },
+    { FileOp::Truncate, 1 }, { FileOp::DataSync, 1 }, { FileOp::Close, 2 } };
+
+// How a save under a fault ends.
+enum class Ends {
+    Saved, // new bytes, "Saved", no report
+    CreateFailedOld, // old bytes, "Unable to create file", "Not saved"
+    WriteFailedOld, // old bytes, "Unable to write file", "Not saved"
+    WriteFailedNew, // new bytes (only the last sync failed), "Unable to write file", "Not saved"
+};
+
+std::string ToText(const Step& step)
+{
+    return std::string(NameOf(step.op)) + std::to_string(step.nth);
+}
+
+struct FaultRow {
+    const char* card;
+    std::vector<FileFault> standing;
+    Step step; // fails once with the case's error
+    Step then; // then fails once with the same error too, when given
+    // How the save ends when the error is a refusal (EACCES, EROFS), a
+    // lack of room (ENOSPC), or another failure (EIO).
+    Ends refused;
+    Ends noRoom;
+    Ends failing;
+    NewFile length = NewFile::Shorter;
+};
+
+constexpr Ends S = Ends::Saved;
+constexpr Ends CO = Ends::CreateFailedOld;
+constexpr Ends WO = Ends::WriteFailedOld;
+constexpr Ends WN = Ends::WriteFailedNew;
+
+// Before the copy exists, a refusal or a lack of room is no reason to give
+// up: config.txt is rewritten in place. Once it exists, only a lack of room
+// is. A failed sync of the folder comes after the rename: the new bytes are
+// in place but not known to be on the disk, so they are not "Saved".
+const FaultRow kFaultRows[] = {
+    { "AnyCard", kAnyCard, { FileOp::OpenFolder, 1 }, {}, S, S, CO },
+    { "AnyCard", kAnyCard, { FileOp::CreateUnnamed, 1 }, {}, S, S, CO },
+    { "AnyCard", kAnyCard, { FileOp::Chmod, 1 }, {}, S, S, S },
+    { "AnyCard", kAnyCard, { FileOp::Write, 1 }, {}, WO, S, WO },
+    { "AnyCard", kAnyCard, { FileOp::DataSync, 1 }, {}, WO, S, WO },
+    { "AnyCard", kAnyCard, { FileOp::Link, 1 }, {}, WO, S, WO },
+    { "AnyCard", kAnyCard, { FileOp::Close, 1 }, {}, WO, S, WO },
+    { "AnyCard", kAnyCard, { FileOp::Rename, 1 }, {}, WO, S, WO },
+    { "AnyCard", kAnyCard, { FileOp::Sync, 1 }, {}, WN, WN, WN },
+    { "AnyCard", kAnyCard, { FileOp::Close, 2 }, {}, S, S, S },
+
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::CreateNamed, 1 }, {}, S, S, CO },
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Chmod, 1 }, {}, S, S, S },
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Write, 1 }, {}, WO, S, WO },
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::DataSync, 1 }, {}, WO, S, WO },
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Close, 1 }, {}, WO, S, WO },
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Rename, 1 }, {}, WO, S, WO },
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Sync, 1 }, {}, WN, WN, WN },
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Close, 2 }, {}, S, S, S },
+
+    // In place: neither a new copy nor config.txt itself can be opened for
+    // writing; then every later failure puts the old bytes back.
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Open, 1 }, {}, CO, CO, CO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Read, 1 }, {}, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Read, 2 }, {}, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Write, 1 }, {}, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Truncate, 1 }, {}, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, {}, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Close, 2 }, {}, WN, WN, WN },
+    // ...and the putting back fails too, once: it is tried again.
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Write, 1 }, { FileOp::Write, 2 }, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Write, 1 }, { FileOp::Truncate, 1 }, WO, WO, WO,
+        NewFile::Longer },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Write, 1 }, { FileOp::DataSync, 1 }, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Truncate, 1 }, { FileOp::Write, 2 }, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Truncate, 1 }, { FileOp::Truncate, 2 }, WO, WO, WO,
+        NewFile::Longer },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::Truncate, 1 }, { FileOp::DataSync, 1 }, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Write, 2 }, WO, WO, WO },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Truncate, 2 }, WO, WO, WO,
+        NewFile::Longer },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::DataSync, 2 }, WO, WO, WO },
+};
+
+struct CardError {
+    const char* name;
+    int error;
+};
+
+const CardError kCardErrors[] = {
+    { "ENOSPC", ENOSPC },
+    { "EIO", EIO },
+    { "EACCES", EACCES },
+    { "EROFS", EROFS },
+};
+
+Ends EndOf(const FaultRow& row, int error)
+{
+    switch (error) {
+    case EACCES:
+    case EROFS:
+        return row.refused;
+    case ENOSPC:
+        return row.noRoom;
+    default:
+        return row.failing;
+    }
+}
+
+using FaultCase = std::tuple<FaultRow, CardError>;
+
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    const auto& [row, error] = c;
+    *os << row.card << " " << ToText(row.step) << (row.then.nth ? " then " + ToText(row.then) : "") << " "
+        << error.name;
+}
+
+std::string FaultCaseName(const ::testing::TestParamInfo<FaultCase>& info)
+{
+    const auto& [row, error] = info.param;
+    return std::to_string(info.index) + "_" + row.card + "_" + ToText(row.step)
+        + (row.then.nth ? "_then_" + ToText(row.then) : "") + "_" + error.name;
+}
+
+class SaveFaultTest : public FileCommandsTest, public ::testing::WithParamInterface<FaultCase> { };
+
+TEST_P(SaveFaultTest, LeavesOldOrNewBytesAndTheWindowWorking)
+{
+    const auto& [row, error] = GetParam();
+    const std::string old = WithVolume(OldVolume(row.length));
+    const std::string saved = WithVolume(NewVolume(row.length));
+    ASSERT_NO_FATAL_FAILURE(PutConfig(old));
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    TypeAndEnter(form_->Edit6, QString::fromLatin1(NewVolume(row.length)));
+
+    std::vector<FileFault> faults = row.standing;
+    faults.push_back({ row.step.op, row.step.nth, error.error });
+    if (row.then.nth)
+        faults.push_back({ row.then.op, row.then.nth, error.error });
+    const Ends ends = EndOf(row, error.error);
+    Report report;
+    if (ends != Ends::Saved)
+        PressOkOnNextReport(report);
+    {
+        FileFaults card(workDir_.path(), faults);
+        Press(form_->Button2);
+    }
+
+    const bool newBytes = ends == Ends::Saved || ends == Ends::WriteFailedNew;
+    EXPECT_EQ(ReadWorkFile(kConfig), newBytes ? saved : old);
+    EXPECT_EQ(WorkFiles(), QStringList { kConfig });
+    if (ends == Ends::Saved) {
+        EXPECT_TRUE(StateHas(
+            State(), { { "Label6.text", "Saved" }, { "Image3.visible", "0" }, { "Image4.visible", "1" } }));
+    } else {
+        const QString failure = ends == Ends::CreateFailedOld ? QStringLiteral("Unable to create file")
+                                                              : QStringLiteral("Unable to write file");
+        EXPECT_TRUE(report.shown);
+        EXPECT_EQ(report.text, failure + " \"config.txt\"." + kReportTail);
+        EXPECT_TRUE(StateHas(
+            State(), { { "Label6.text", "Not saved" }, { "Image3.visible", "1" }, { "Image4.visible", "0" } }));
+    }
+
+    // The fault was passing: the next save goes through.
+    {
+        FileFaults card(workDir_.path(), row.standing);
+        Press(form_->Button2);
+    }
+    EXPECT_EQ(ReadWorkFile(kConfig), saved);
+    EXPECT_EQ(form_->Label6->text(), "Saved");
+    EXPECT_EQ(WorkFiles(), QStringList { kConfig });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, SaveFaultTest, ::testing::Combine(::testing::ValuesIn(kFaultRows), ::testing::ValuesIn(kCardErrors)),
+    FaultCaseName);
+
+// Where no copy can be made and config.txt cannot be rewritten in place
+// either, the save fails as it always did and nothing is created or changed.
+struct NoRewriteCase {
+    const char* name;
+    // config.txt before the save, or nullptr for none.
+    std::string (*old)();
+};
+
+void PrintTo(const NoRewriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const NoRewriteCase kNoRewrites[] = {
+    // "New config.txt" names a file that is not there yet.
+    { "MissingAfterNewConfig", nullptr },
+    // Too large to hold its old bytes in memory to put them back.
+    { "LargerThanTheLimit", [] { return std::string(kInPlaceLimit, '#') + WithVolume("30"); } },
+};
+
+class NoRewriteTest : public FileCommandsTest, public ::testing::WithParamInterface<NoRewriteCase> { };
+
+TEST_P(NoRewriteTest, FailsAsUnableToCreate)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    Press(form_->Button3);
+    const std::string old = GetParam().old ? GetParam().old() : std::string();
+    if (GetParam().old) {
+        ASSERT_NO_FATAL_FAILURE(PutConfig(old));
+    }
+
+    Report report;
+    PressOkOnNextReport(report);
+    {
+        FileFaults card(workDir_.path(), kRefusesNewFiles);
+        Press(form_->Button2);
+    }
+
+    EXPECT_TRUE(report.shown);
+    EXPECT_EQ(report.text, "Unable to create file \"config.txt\"." + kReportTail);
+    EXPECT_EQ(form_->Label6->text(), "Not saved");
+    EXPECT_EQ(ReadWorkFile(kConfig), GetParam().old ? old : "<missing>");
+    EXPECT_EQ(WorkFiles(), GetParam().old ? QStringList { kConfig } : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, NoRewriteTest, ::testing::ValuesIn(kNoRewrites),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What config.txt holds after the program was killed.
+enum class Holds {
+    Old,
+    New,
+    // The new bytes, then the old ones beyond their end: killed between
+    // writing a shorter file in place and cutting it to length.
+    NewOverOld,
+    // The old bytes, then the new ones beyond their end: killed between
+    // putting the old bytes back over longer new ones and cutting the file.
+    OldOverNew,
+};
+
+struct CrashRow {
+    const char* card;
+    std::vector<FileFault> standing;
+    Step failed; // fails with EIO first, when given
+    Step killed;
+    Holds holds;
+    // Whether a named copy (config.txt.XXXXXX) may be left beside it.
+    bool copyMayRemain;
+    NewFile length = NewFile::Shorter;
+};
+
+const CrashRow kCrashRows[] = {
+    { "AnyCard", kAnyCard, {}, { FileOp::OpenFolder, 1 }, Holds::Old, false },
+    { "AnyCard", kAnyCard, {}, { FileOp::CreateUnnamed, 1 }, Holds::Old, false },
+    { "AnyCard", kAnyCard, {}, { FileOp::Chmod, 1 }, Holds::Old, false },
+    { "AnyCard", kAnyCard, {}, { FileOp::Write, 1 }, Holds::Old, false },
+    { "AnyCard", kAnyCard, {}, { FileOp::DataSync, 1 }, Holds::Old, false },
+    { "AnyCard", kAnyCard, {}, { FileOp::Link, 1 }, Holds::Old, false },
+    // Linux cannot put an unnamed file in a named one's place: the copy is
+    // linked to a name of its own and renamed over config.txt just after.
+    { "AnyCard", kAnyCard, {}, { FileOp::Close, 1 }, Holds::Old, true },
+    { "AnyCard", kAnyCard, {}, { FileOp::Rename, 1 }, Holds::Old, true },
+    { "AnyCard", kAnyCard, {}, { FileOp::Sync, 1 }, Holds::New, false },
+    { "AnyCard", kAnyCard, {}, { FileOp::Close, 2 }, Holds::New, false },
+
+    { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::CreateNamed, 1 }, Holds::Old, false },
+    { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::Chmod, 1 }, Holds::Old, true },
+    { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::Write, 1 }, Holds::Old, true },
+    { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::DataSync, 1 }, Holds::Old, true },
+    { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::Close, 1 }, Holds::Old, true },
+    { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::Rename, 1 }, Holds::Old, true },
+    { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::Sync, 1 }, Holds::New, false },
+    { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::Close, 2 }, Holds::New, false },
+    // A failed copy is removed again; killed before that, it stays.
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Rename, 1 }, { FileOp::Unlink, 1 }, Holds::Old, true },
+
+    { "RefusesNewFiles", kRefusesNewFiles, {}, { FileOp::Open, 1 }, Holds::Old, false },
+    { "RefusesNewFiles", kRefusesNewFiles, {}, { FileOp::Read, 1 }, Holds::Old, false },
+    { "RefusesNewFiles", kRefusesNewFiles, {}, { FileOp::Read, 2 }, Holds::Old, false },
+    { "RefusesNewFiles", kRefusesNewFiles, {}, { FileOp::Write, 1 }, Holds::Old, false },
+    // The one moment a file rewritten in place is neither: no single
+    // operation both writes a file and shortens it.
+    { "RefusesNewFiles", kRefusesNewFiles, {}, { FileOp::Truncate, 1 }, Holds::NewOverOld, false },
+    { "RefusesNewFiles", kRefusesNewFiles, {}, { FileOp::Truncate, 1 }, Holds::New, false, NewFile::Longer },
+    { "RefusesNewFiles", kRefusesNewFiles, {}, { FileOp::DataSync, 1 }, Holds::New, false },
+    { "RefusesNewFiles", kRefusesNewFiles, {}, { FileOp::Close, 2 }, Holds::New, false },
+    // Killed while the old bytes are put back after a failed sync.
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Write, 2 }, Holds::New, false },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Truncate, 2 }, Holds::Old, false },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Truncate, 2 }, Holds::OldOverNew,
+        false, NewFile::Longer },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::DataSync, 2 }, Holds::Old, false },
+};
+
+void PrintTo(const CrashRow& row, std::ostream* os)
+{
+    *os << row.card << (row.failed.nth ? " " + ToText(row.failed) + " failed," : "") << " killed at "
+        << ToText(row.killed);
+}
+
+class SaveCrashTest : public FileCommandsTest, public ::testing::WithParamInterface<CrashRow> { };
+
+TEST_P(SaveCrashTest, LeavesOldOrNewBytes)
+{
+    const CrashRow& row = GetParam();
+    const std::string old = WithVolume(OldVolume(row.length));
+    const std::string saved = WithVolume(NewVolume(row.length));
+    ASSERT_NO_FATAL_FAILURE(PutConfig(old));
+
+    std::vector<FileFault> faults = row.standing;
+    if (row.failed.nth)
+        faults.push_back({ row.failed.op, row.failed.nth, EIO });
+    faults.push_back({ row.killed.op, row.killed.nth, kKill });
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0) << std::strerror(errno);
+    if (saver == 0) {
+        // The file side of a save, as the window's "Save Config.txt" does it.
+        FileFaults card(workDir_.path(), faults);
+        WriteConfigFile(kConfig, saved);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save never reached the operation";
+
+    const std::string expected[] = { old, saved, saved + old.substr(std::min(saved.size(), old.size())),
+        old + saved.substr(std::min(saved.size(), old.size())) };
+    EXPECT_EQ(ReadWorkFile(kConfig), expected[static_cast<int>(row.holds)]);
+    QStringList others = WorkFiles();
+    others.removeAll(kConfig);
+    if (row.copyMayRemain) {
+        EXPECT_LE(others.size(), 1);
+        const QRegularExpression copyName(QStringLiteral("^config\\.txt\\.[A-Za-z0-9]{6}$"));
+        for (const QString& other : others)
+            EXPECT_TRUE(copyName.match(other).hasMatch()) << other.toStdString();
+    } else {
+        EXPECT_EQ(others, QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, SaveCrashTest, ::testing::ValuesIn(kCrashRows),
+    [](const ::testing::TestParamInfo<CrashRow>& info) {
+        const CrashRow& row = info.param;
+        return std::to_string(info.index) + "_" + row.card
+            + (row.failed.nth ? "_" + ToText(row.failed) + "_failed" : "") + "_killed_at_" + ToText(row.killed);
+    });
+
+// The order of a save: the new bytes written and synced, put in place, the
+// folder synced, and only then "Saved" shown; on each kind of card.
+struct OrderRow {
+    const char* card;
+    std::vector<FileFault> standing;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const OrderRow& row, std::ostream* os)
+{
+    *os << row.card;
+}
+
+const OrderRow kOrderRows[] = {
+    { "AnyCard", kAnyCard, kSaveThroughUnnamedCopy },
+    { "NoUnnamedFiles", kNoUnnamedFiles, kSaveThroughNamedCopy },
+    { "RefusesNewFiles", kRefusesNewFiles, kSaveInPlace },
+};
+
+class SaveOrderTest : public FileCommandsTest, public ::testing::WithParamInterface<OrderRow> { };
+
+TEST_P(SaveOrderTest, ShowsSavedOnlyAfterTheLastOperation)
+{
+    const OrderRow& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(PutConfig(WithVolume("30")));
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    TypeAndEnter(form_->Edit6, QStringLiteral("5"));
+
+    std::vector<std::string> seen;
+    std::vector<std::string> statusSeen;
+    {
+        FileFaults card(workDir_.path(), row.standing, [&](FileOp op) {
+            seen.push_back(NameOf(op));
+            statusSeen.push_back(form_->Label6->text().toStdString());
+        });
+        Press(form_->Button2);
+    }
+
+    std::vector<std::string> expected;
+    for (const Step& step : row.steps)
+        expected.push_back(NameOf(step.op));
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(std::count(statusSeen.begin(), statusSeen.end(), "Saved"), 0);
+    EXPECT_EQ(form_->Label6->text(), "Saved");
+    EXPECT_EQ(ReadWorkFile(kConfig), WithVolume("5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, SaveOrderTest, ::testing::ValuesIn(kOrderRows),
+    [](const auto& info) { return std::string(info.param.card); });
+
+} // namespace
