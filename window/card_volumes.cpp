@@ -94,6 +94,10 @@ void PutCardsInSidebar(QFileDialog& dialog)
     QList<QUrl> urls;
     for (const SidebarPlace& card : cards)
         urls.append(card.url);
-    dialog.setSidebarUrls(urls + dialog.sidebarUrls());
+    // Then the usual places, Qt's own choice ("Computer" and the home
+    // folder): set afresh, since where Qt's settings cannot be kept private
+    // (the registry) the dialog would bring back the cards of earlier runs.
+    const QList<QUrl> usual = { QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath()) };
+    dialog.setSidebarUrls(urls + usual);
     NameCardsInSidebar(dialog, cards);
 }

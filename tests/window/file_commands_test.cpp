@@ -85,7 +85,7 @@ TEST_P(ReadTest, AppliesTheValueLinesThenTheInterlocks)
 
     WindowState expected = kFixedIntervalRead;
     expected.insert(read.lampAndReturn.begin(), read.lampAndReturn.end());
-    expected["ConfigPath"] = read.chosenInDialog ? chosen.toStdString() : "config.txt";
+    expected["ConfigPath"] = read.chosenInDialog ? QDir::toNativeSeparators(chosen).toStdString() : "config.txt";
     expected["Edit1.text"] = expected["ConfigPath"];
     EXPECT_TRUE(StateHas(State(), expected));
     // Choosing a file in another folder leaves the working directory alone.
@@ -139,7 +139,7 @@ TEST_P(NothingToSaveTest, WritesNothingAndShowsNotSaved)
         // The dialog takes the name of a file that does not exist; there is
         // nothing to read.
         LoadChoosing(QString::fromUtf8(typed));
-        const std::string path = WorkPath(QString::fromUtf8(typed)).toStdString();
+        const std::string path = QDir::toNativeSeparators(WorkPath(QString::fromUtf8(typed))).toStdString();
         EXPECT_TRUE(StateHas(
             State(), { { "ConfigPath", path }, { "Edit1.text", path }, { "Label6.text", "Not loaded" } }));
     }

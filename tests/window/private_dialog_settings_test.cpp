@@ -30,6 +30,9 @@ class PrivateDialogSettingsTest : public WindowTest {
 protected:
     void SetUp() override
     {
+#if defined(Q_OS_WIN)
+        GTEST_SKIP() << "Qt keeps these settings in the registry there";
+#endif
         // The user's configuration folder, as another Qt program left it.
         previousFolder_ = QFileInfo(SettingsFile()).path();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userConfig_.path());
@@ -62,9 +65,6 @@ protected:
 
 TEST_F(PrivateDialogSettingsTest, TheDialogNeitherReadsNorWritesQtsSharedSettings)
 {
-#if defined(Q_OS_WIN)
-    GTEST_SKIP() << "Qt keeps these settings in the registry there";
-#endif
     ASSERT_NO_FATAL_FAILURE(StartWindow());
 
     QString privateFile;

@@ -70,6 +70,11 @@ void PrintTo(const StartUpCase& c, std::ostream* os)
     *os << c.name;
 }
 
+std::string Flag(bool set)
+{
+    return set ? "1" : "0";
+}
+
 // Every control of the window, enabled unless listed as disabled, ticked
 // exactly when listed as ticked; neither status picture is shown yet.
 WindowState Expected(const StartUpCase& start)
@@ -77,11 +82,11 @@ WindowState Expected(const StartUpCase& start)
     WindowState state = start.valuesAndTexts;
     for (const char* control : kControls) {
         const std::string name = control;
-        state[name + ".enabled"] = Lists(start.disabled, name) ? "0" : "1";
-        state[name + ".visible"] = name == "Image3" || name == "Image4" ? "0" : "1";
+        state[name + ".enabled"] = Flag(!Lists(start.disabled, name));
+        state[name + ".visible"] = Flag(name != "Image3" && name != "Image4");
     }
     for (const char* box : kBoxes)
-        state[std::string(box) + ".ticked"] = Lists(start.ticked, box) ? "1" : "0";
+        state[std::string(box) + ".ticked"] = Flag(Lists(start.ticked, box));
     return state;
 }
 
