@@ -138,19 +138,20 @@ if [ "$status" -ne 0 ]; then
 fi
 echo "package-test.sh: the installed program showed its window and ended with exit code 0"
 
-echo "== Building the package again from a copy of the sources in another folder, with new file times"
+echo "== Building the package again from a copy of the sources in another folder, with new file times" \
+    "and another umask"
 mkdir "$work/again"
 git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' file; do if [ -f "$file" ]; then printf '%s\0' "$file"; fi; done |
     tar --null --no-recursion -T - -cf - | tar -xf - --touch -C "$work/again"
-again=$(build_package "$work/again" "$work/again/build/package")
+again=$(umask 0002 && build_package "$work/again" "$work/again/build/package")
 if ! cmp "$deb" "$again"; then
     echo "package-test.sh: the two builds differ; what differs:" >&2
     if command -v diffoscope >/dev/null; then
         diffoscope "$deb" "$again" >&2 || true
     else
-        diff <(dpkg-deb --info "$deb"; dpkg-deb --contents "$deb") \
-            <(dpkg-deb --info "$again"; dpkg-deb --contents "$again") >&2 || true
+        describe() { dpkg-deb --info "$1"; dpkg-deb --info "$1" md5sums; dpkg-deb --contents "$1"; }
+        diff <(describe "$deb") <(describe "$again") >&2 || true
         echo "(diffoscope shows more)" >&2
     fi
     exit 1
