@@ -10,7 +10,7 @@
 #
 # Usage: scripts/bare-debian-test.sh [--reuse-windows-qt] [--only run|ci]
 #   --reuse-windows-qt  give the test command this machine's Qt for Windows
-#                       (~/.cache/slideviewer-config/qt-*), read-only, instead of building it again
+#                       (~/.cache/slideviewer-config/qt*), read-only, instead of building it again
 #   --only run|ci       make only the check of scripts/run.sh, or only that of .ci/run
 # BARE_DEBIAN_TMPDIR chooses where the temporary folder goes (default: TMPDIR or /tmp).
 #
@@ -134,10 +134,10 @@ fi
 windows_qt=()
 if [ -n "$reuse_windows_qt" ]; then
     shopt -s nullglob
-    windows_qt=("$HOME"/.cache/slideviewer-config/qt-*)
+    windows_qt=("$HOME"/.cache/slideviewer-config/qt*)
     shopt -u nullglob
     if [ ${#windows_qt[@]} -eq 0 ]; then
-        echo "bare-debian-test.sh: --reuse-windows-qt, but there is no $HOME/.cache/slideviewer-config/qt-*" >&2
+        echo "bare-debian-test.sh: --reuse-windows-qt, but there is no $HOME/.cache/slideviewer-config/qt*" >&2
         exit 1
     fi
 fi
@@ -154,14 +154,12 @@ xvfb_pid=
 # Ends every process whose root directory lies inside FOLDER: what a stopped check left running in
 # its chroot.
 kill_chroot_processes() {
-    local folder=$1 link pid
-    for link in /proc/[0-9]*/root; do
+    local link pid
+    while IFS= read -r link; do
         pid=${link#/proc/}
         pid=${pid%/root}
-        if [[ "$(readlink "$link" 2>/dev/null)" == "$folder"/* ]]; then
-            kill -KILL "$pid" 2>/dev/null || true
-        fi
-    done
+        kill -KILL "$pid" 2>/dev/null || true
+    done < <(find /proc/[0-9]*/root -maxdepth 0 -lname "$1/*" 2>/dev/null || true)
 }
 
 # remove_tree FOLDER: removes FOLDER, but never while something is mounted inside it, so that rm never
