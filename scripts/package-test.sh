@@ -56,7 +56,8 @@ build_package() {
         -DSLIDEVIEWER_HOMEPAGE_URL="${SLIDEVIEWER_HOMEPAGE_URL:-}" >/dev/null
     cmake --build "$2" -j2 >&2
     rm -f "$2"/slideviewer-config_*.deb
-    (cd "$2" && cpack -G DEB) >&2
+    # CPack's archive headers take cpack's umask (the build's does not matter): the usual one.
+    (cd "$2" && umask 022 && cpack -G DEB) >&2
     local debs=("$2"/slideviewer-config_*.deb)
     echo "${debs[0]}"
 }
@@ -139,7 +140,7 @@ fi
 echo "package-test.sh: the installed program showed its window and ended with exit code 0"
 
 echo "== Building the package again from a copy of the sources in another folder, with new file times" \
-    "and another umask"
+    "and another umask for the build"
 mkdir "$work/again"
 git ls-files -z --cached --others --exclude-standard |
     while IFS= read -r -d '' file; do if [ -f "$file" ]; then printf '%s\0' "$file"; fi; done |
