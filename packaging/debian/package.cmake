@@ -2,8 +2,8 @@
 # installs, with the documentation Debian asks of every package. Included by packaging/CMakeLists.txt.
 
 # Debian's control file needs a maintainer with a mail address. The project has none to give, so the
-# default says so in a domain that RFC 2606 reserves for addresses that cannot exist; whoever ships the
-# package puts their own here.
+# default says so, in the .invalid domain, which RFC 2606 reserves for names that can never be reached;
+# whoever hands the package on puts their own here.
 set(SLIDEVIEWER_MAINTAINER "Slide Viewer Config developers <nobody@address-not-given.invalid>"
     CACHE STRING "Maintainer named in the Debian package and its changelog, as \"Name <address>\"")
 
