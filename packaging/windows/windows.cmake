@@ -1,11 +1,11 @@
 # Shipping on Windows: the program's icon and version resource, everything the program needs beside
 # it (Qt's libraries and plugins, the MinGW-w64 runtime, the licenses), and CPack's settings for the
-# NSIS installer and the portable zip. Included from the top-level CMakeLists.txt before CPack.
+# NSIS installer and the portable zip. Included by packaging/CMakeLists.txt.
 
 set(windows_dir ${CMAKE_CURRENT_LIST_DIR})
 set(icon_file ${windows_dir}/slideviewer-config.ico)
-configure_file(${windows_dir}/slideviewer-config.rc.in ${CMAKE_BINARY_DIR}/slideviewer-config.rc @ONLY)
-target_sources(slideviewer-config PRIVATE ${CMAKE_BINARY_DIR}/slideviewer-config.rc)
+configure_file(${windows_dir}/slideviewer-config.rc.in ${CMAKE_CURRENT_BINARY_DIR}/slideviewer-config.rc @ONLY)
+target_sources(slideviewer-config PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/slideviewer-config.rc)
 
 # Qt's libraries beside the program; its plugins in the folders Qt looks for beside the program.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
@@ -21,9 +21,9 @@ foreach(runtime IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
         message(FATAL_ERROR "The compiler does not know where ${runtime} is")
     endif()
     # Without the debugging symbols they come with, which would triple the installer's size.
-    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${CMAKE_BINARY_DIR}/runtime/${runtime}
+    execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${CMAKE_CURRENT_BINARY_DIR}/runtime/${runtime}
         ${runtime_path} COMMAND_ERROR_IS_FATAL ANY)
-    install(FILES ${CMAKE_BINARY_DIR}/runtime/${runtime} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/runtime/${runtime} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
 # The licenses: the program's, Qt's (LGPL, as built from Debian's source package of qt6-base) and the
@@ -39,10 +39,8 @@ install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses/Min
 
 # Everything lies below the folder the user installs into.
 set(CPACK_PACKAGING_INSTALL_PREFIX "")
-set(CPACK_PACKAGE_VENDOR "Slide Viewer Config developers")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Slide Viewer Config")
 set(CPACK_PACKAGE_EXECUTABLES slideviewer-config "Slide Viewer Config")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_FILE_NAME slideviewer-config-${PROJECT_VERSION}-windows-x64)
 set(CPACK_GENERATOR NSIS ZIP)
 
