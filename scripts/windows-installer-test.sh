@@ -24,13 +24,9 @@ title='3D slide rotary viewer configuration 1.0'
 screenshot=$build/installed-window.png
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/windows-installer-test.XXXXXX")
-started=() # the processes this script started, oldest first
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-        wait "${started[i]}" 2>/dev/null || true
-    done
+    stop_started
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -44,26 +40,11 @@ fail() {
     exit 1
 }
 
-retry() { # retry TRIES COMMAND...: every tenth of a second
-    local tries=$1
-    shift
-    for ((try = 0; try < tries; try++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 wine_env "$work/wineprefix"
 echo "== A fresh Wine prefix in $WINEPREFIX"
 timeout 300 wineboot --init >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
 
-start_xvfb "$work" -fp built-ins || fail "the X server did not start"
-started+=("$xvfb_pid")
-evilwm -fn fixed >"$work/wm.log" 2>&1 &
-started+=($!)
-manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-retry 100 manager_running || fail "the window manager did not start"
+start_desktop "$work" || fail "the X server or the window manager did not start"
 
 echo "== Installing $(basename "$setup") ($(stat -c %s "$setup") bytes) silently"
 timeout 300 wine "$setup" /S >"$work/install.log" 2>&1 || fail "the installer failed"
@@ -107,7 +88,7 @@ import -window "$window" "$screenshot" || fail "no screenshot"
 echo "window: $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'), screenshot $screenshot" \
     "($(identify -format '%wx%h' "$screenshot"), $(stat -c %s "$screenshot") bytes)"
 
-# evilwm's Ctrl+Alt+Escape sends the active window WM_DELETE_WINDOW, as a close box does.
+# Closed through the window manager, as by the window's close box.
 timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers ctrl+alt+Escape
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }

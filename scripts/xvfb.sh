@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Sourced by the scripts that need a private X server: the package test, the
-# end-to-end test and the start-up benchmarks.
+# end-to-end tests, the Windows installer check and the start-up benchmarks.
 
 # start_xvfb FOLDER [XVFB_ARGUMENT...]
 # Starts Xvfb on a display number it chooses itself and waits until it
@@ -26,3 +26,44 @@ start_xvfb() {
     cat "$folder/xvfb.log" >&2
     return 1
 }
+
+# The processes a script started with the functions below, oldest first.
+started=()
+
+# stop_started: ends them, newest first. For the script's EXIT trap.
+stop_started() {
+    local i
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+        wait "${started[i]}" 2>/dev/null || true
+    done
+    started=()
+}
+
+# retry TRIES COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds, at most TRIES times.
+retry() {
+    local tries=$1 try
+    shift
+    for ((try = 0; try < tries; try++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# start_desktop FOLDER
+# A private X server with a window manager, as a user's desktop has: evilwm
+# makes a window active when it shows, and its Ctrl+Alt+Escape sends the
+# active window WM_DELETE_WINDOW, as a close box does. Both use the server's
+# built-in font. Exports DISPLAY; their logs go to FOLDER.
+start_desktop() {
+    local folder=$1
+    start_xvfb "$folder" -fp built-ins || return 1
+    started+=("$xvfb_pid")
+    evilwm -fn fixed >"$folder/wm.log" 2>&1 &
+    started+=($!)
+    retry 100 window_manager_running || { echo "the window manager did not start" >&2; return 1; }
+}
+
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

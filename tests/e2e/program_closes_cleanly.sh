@@ -19,12 +19,8 @@ for tool in Xvfb evilwm xdotool xprop; do
 done
 
 scratch=$(mktemp -d)
-started=() # the processes this script started, oldest first
 cleanup() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-        wait "${started[i]}" 2>/dev/null || true
-    done
+    stop_started
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -38,31 +34,11 @@ fail() {
     exit 1
 }
 
-# Retries a command every tenth of a second, at most $1 times.
-retry() {
-    local tries=$1
-    shift
-    for ((try = 0; try < tries; try++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
 
-# The window manager's font is the server's built-in "fixed".
-start_xvfb "$scratch" -fp built-ins || fail "the X server did not start"
-started+=("$xvfb_pid")
-
-# A window manager, so that the window closes as a user closes it: evilwm's
-# Ctrl+Alt+Escape sends the active window WM_DELETE_WINDOW, as a close box
-# does. It needs a core font: the server's built-in "fixed".
-evilwm -fn fixed >"$scratch/wm.log" 2>&1 &
-started+=($!)
-retry 100 manager_running || fail "the window manager did not start"
+# A window manager, so that the window closes as a user closes it.
+start_desktop "$scratch" || fail "the X server or the window manager did not start"
 
 mkdir "$scratch/card" "$scratch/runtime"
 chmod 700 "$scratch/runtime"

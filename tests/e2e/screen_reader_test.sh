@@ -20,26 +20,15 @@ done
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing; scripts/test.sh installs it"; exit 1; }
 
 scratch=$(mktemp -d)
-started=() # the processes this script started, oldest first
 cleanup() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-        wait "${started[i]}" 2>/dev/null || true
-    done
+    stop_started
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 # The window manager makes the window active when it shows, as on a desktop;
-# only then is the window announced. Its font is the server's built-in one.
-start_xvfb "$scratch" -fp built-ins || { echo "FAIL: the X server did not start"; exit 1; }
-started+=("$xvfb_pid")
-evilwm -fn fixed >"$scratch/wm.log" 2>&1 &
-started+=($!)
-for ((try = 0; try < 100; try++)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+# only then is the window announced.
+start_desktop "$scratch" || { echo "FAIL: the X server or the window manager did not start"; exit 1; }
 mkdir -m 700 "$scratch/runtime"
 # The session bus ends with the test, and the accessibility bus it started
 # with it; the test gives up by itself after a minute, and timeout makes sure.
