@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "card_volumes.h"
+#include "file_commands_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -130,18 +131,15 @@ TEST_F(CardSidebarTest, TheOpenDialogListsTheCardsMountedWhenItOpens)
         SCOPED_TRACE(opening.what);
         mounted = opening.mounted;
         bool answered = false;
-        AnswerNextModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog)
-                return FailAndClose(modal, "is not the open-file dialog");
+        AnswerOpenDialog([&](QFileDialog& dialog) {
             answered = true;
-            EXPECT_EQ(dialog->directory().absolutePath(), workDir_.path());
-            EXPECT_EQ(dialog->sidebarUrls(), opening.urls);
+            EXPECT_EQ(dialog.directory().absolutePath(), workDir_.path());
+            EXPECT_EQ(dialog.sidebarUrls(), opening.urls);
             // The dialog renames its entries after their folders once it has
             // looked at them: the cards keep their names.
             QTest::qWait(300);
-            EXPECT_EQ(SidebarNames(*dialog).mid(0, opening.names.size()), opening.names);
-            dialog->reject();
+            EXPECT_EQ(SidebarNames(dialog).mid(0, opening.names.size()), opening.names);
+            dialog.reject();
         });
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         EXPECT_TRUE(answered);

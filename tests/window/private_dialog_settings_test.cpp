@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "file_commands_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -71,21 +72,18 @@ TEST_F(PrivateDialogSettingsTest, TheDialogNeitherReadsNorWritesQtsSharedSetting
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening == 0 ? "first opening" : "second opening");
         bool answered = false;
-        AnswerNextModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (!dialog)
-                return FailAndClose(modal, "is not the open-file dialog");
+        AnswerOpenDialog([&](QFileDialog& dialog) {
             answered = true;
-            EXPECT_EQ(dialog->directory().absolutePath(), workDir_.path());
-            EXPECT_FALSE(dialog->history().contains(elsewhere_.path())) << dialog->history().join(' ').toStdString();
-            EXPECT_FALSE(dialog->sidebarUrls().contains(Folder(elsewhere_.path())));
-            EXPECT_EQ(dialog->viewMode(), QFileDialog::Detail);
+            EXPECT_EQ(dialog.directory().absolutePath(), workDir_.path());
+            EXPECT_FALSE(dialog.history().contains(elsewhere_.path())) << dialog.history().join(' ').toStdString();
+            EXPECT_FALSE(dialog.sidebarUrls().contains(Folder(elsewhere_.path())));
+            EXPECT_EQ(dialog.viewMode(), QFileDialog::Detail);
             privateFile = SettingsFile();
             EXPECT_NE(QFileInfo(privateFile).path(), userConfig_.path());
             // The user goes somewhere and changes the view: neither is kept.
-            dialog->setDirectory(elsewhere_.path());
-            dialog->setViewMode(QFileDialog::List);
-            dialog->reject();
+            dialog.setDirectory(elsewhere_.path());
+            dialog.setViewMode(QFileDialog::List);
+            dialog.reject();
         });
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         ASSERT_TRUE(answered);

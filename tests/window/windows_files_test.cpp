@@ -2,11 +2,9 @@
 // a drive root, folder names with non-ASCII letters, paths shown with
 // backslashes, and a config.txt that another program holds open.
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +14,7 @@
 
 #include "edit_field.h"
 #include "passive_label.h"
+#include "file_commands_fixture.h"
 #include "window_fixture.h"
 
 namespace {
@@ -109,13 +108,7 @@ TEST_F(WindowsFilesTest, AChosenFileIsShownWithBackslashesAndSavedThere)
     WriteFile(chosen, ConfigWithValues(ValueLines(12)));
     StartWindow();
 
-    AnswerNextModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog)
-            return FailAndClose(modal, "is not the open-file dialog");
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open), Qt::LeftButton);
-    });
+    AnswerOpenDialog([&](QFileDialog& dialog) { Choose(dialog, chosen); });
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
 
     const QString shown = QDir::toNativeSeparators(chosen);
