@@ -18,7 +18,35 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 upstream=${version%%+*}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/slideviewer-config
 prefix=${SLIDEVIEWER_WINDOWS_QT:-$cache/qt-$upstream-mingw-w64}
-stamp=$prefix/.built-from-qt6-base-$version
+
+# What is built. Debian's source has no src/3rdparty/wintab, so tablet events are off. Everything the
+# program does not use is off to keep the build short.
+qt_options=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF -DQT_GENERATE_SBOM=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no
+    -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+    -DFEATURE_openssl=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
+    # The second Windows platform plugin (Direct2D) and the parts of Qt Gui and Qt Widgets that
+    # neither the window nor the open-file dialog nor the message box uses.
+    -DFEATURE_direct2d=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
+    -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF
+    -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_mainwindow=OFF -DFEATURE_dockwidget=OFF -DFEATURE_toolbar=OFF
+    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
+    -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_inputdialog=OFF
+    -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
+    -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_splashscreen=OFF -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+)
+# A Qt built with other options is built again.
+options_hash=$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-12)
+stamp=$prefix/.built-from-qt6-base-$version-$options_hash
 
 if [ -f "$stamp" ]; then
     echo "Qt $version for Windows is already built in $prefix" >&2
@@ -52,24 +80,12 @@ echo "== Fetching Debian's source package qt6-base $version" >&2
     dpkg-source --no-check -x ./*.dsc qtbase >&2)
 
 echo "== Configuring Qt for Windows in $work/build" >&2
-# Debian's source has no src/3rdparty/wintab, so tablet events are off. Everything the program does
-# not use is off to keep the build short.
 cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$source/packaging/windows/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DBUILD_SHARED_LIBS=ON \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DQT_GENERATE_SBOM=OFF \
-    -DFEATURE_tabletevent=OFF \
-    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no \
-    -DFEATURE_vulkan=OFF -DFEATURE_sql=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF \
-    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_openssl=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF \
+    "${qt_options[@]}" \
     >"$work/configure.log" 2>&1 || { tail -40 "$work/configure.log" >&2; exit 1; }
 
 echo "== Building Qt for Windows ($(nproc) jobs)" >&2
