@@ -47,7 +47,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j"$(nproc)"
 
 echo "== Running the tests under $(wine --version)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 120
+# One Wine server for the whole run, rather than one started and stopped around each test program.
+# A test program that has passed sometimes does not end under Wine on a loaded machine: a test that
+# runs out of time is run once more, and only then counts as failed.
+wineserver -p
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 90 --repeat after-timeout:2
 
 echo "== Making the installer and the portable zip"
 rm -f "$build"/slideviewer-config-*-windows-x64.*
