@@ -31,18 +31,6 @@ qt_options=(
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
     -DFEATURE_openssl=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
-    # The second Windows platform plugin (Direct2D) and the parts of Qt Gui and Qt Widgets that
-    # neither the window nor the open-file dialog nor the message box uses.
-    -DFEATURE_direct2d=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
-    -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
-    -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF
-    -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF
-    -DFEATURE_mainwindow=OFF -DFEATURE_dockwidget=OFF -DFEATURE_toolbar=OFF
-    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
-    -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_inputdialog=OFF
-    -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
-    -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_splashscreen=OFF -DFEATURE_keysequenceedit=OFF
-    -DFEATURE_syntaxhighlighter=OFF
 )
 # A Qt built with other options is built again.
 options_hash=$(printf '%s\n' "${qt_options[@]}" | sha256sum | cut -c1-12)

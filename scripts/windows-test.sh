@@ -26,6 +26,10 @@ wine_env "$build/wineprefix"
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
 echo "== Preparing the Wine prefix in $WINEPREFIX"
+# One Wine server for the whole run, with Wine's own background programs started here, their output
+# to nowhere. Were they started by the first test program instead, they would hold its output pipe
+# open and CTest would wait for them until the test timed out.
+wineserver -p
 timeout 300 wineboot --init >/dev/null 2>&1
 # The tests find Qt's libraries, its plugins (found beside Qt6Core.dll) and the compiler's runtime
 # through the search path; they read their fixtures and write their picture through paths compiled
@@ -47,10 +51,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j"$(nproc)"
 
 echo "== Running the tests under $(wine --version)"
-# One Wine server for the whole run, rather than one started and stopped around each test program.
-# A test program that has passed sometimes does not end under Wine on a loaded machine: a test that
-# runs out of time is run once more, and only then counts as failed.
-wineserver -p
+# Should a test program still not end under Wine, a test that runs out of time is run once more, and
+# only then counts as failed.
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 90 --repeat after-timeout:2
 
 echo "== Making the installer and the portable zip"
