@@ -79,8 +79,7 @@ struct NewCopy::Native {
 
     // Gives the copy a free name of its own in the folder, by `make` (which
     // creates or links the file under a name and sets errno on failure).
-    template <typename Make>
-    FileFailure Name(Make make)
+    template <typename Make> FileFailure Name(Make make)
     {
         for (int tries = 0; tries < 100; ++tries) {
             const std::string name = Encoded(CopyName(QString::fromStdString(targetName)));
@@ -127,7 +126,7 @@ NewCopy::NewCopy(const QString& target)
 
     // The old file's permissions. A card without them refuses this, and the
     // copy does without.
-    struct stat old {};
+    struct stat old { };
     if (::fstatat(n.folder, n.targetName.c_str(), &old, 0) == 0)
         (void)::fchmod(n.file, old.st_mode & 07777);
     created_ = FileFailure::None;
@@ -187,7 +186,7 @@ FileInPlace::FileInPlace(const QString& path)
         opened_ = LastFailure();
         return;
     }
-    struct stat status {};
+    struct stat status { };
     if (::fstat(n.file, &status) != 0 || !S_ISREG(status.st_mode)) {
         opened_ = FileFailure::Failed;
         return;
@@ -226,7 +225,8 @@ FileFailure FileInPlace::WriteFromStart(std::string_view bytes)
 {
     if (const FileFailure written = WriteAt(native_->file, bytes, 0); written != FileFailure::None)
         return written;
-    return ::ftruncate(native_->file, static_cast<off_t>(bytes.size())) == 0 ? FileFailure::None : LastFailure();
+    return ::ftruncate(native_->file, static_cast<off_t>(bytes.size())) == 0 ? FileFailure::None
+                                                                             : LastFailure();
 }
 
 FileFailure FileInPlace::SyncData()

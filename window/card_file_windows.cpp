@@ -79,7 +79,8 @@ NewCopy::NewCopy(const QString& target)
     n.target = WidePath(target);
     for (int tries = 0; tries < 100; ++tries) {
         const std::wstring copy = WidePath(QDir(info.path()).filePath(CopyName(info.fileName())));
-        n.file = CreateFileW(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        n.file = CreateFileW(
+            copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (n.file != INVALID_HANDLE_VALUE) {
             n.copy = copy;
             created_ = FileFailure::None;

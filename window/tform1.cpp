@@ -15,8 +15,8 @@
 #include "focus_policy.h"
 #include "passive_label.h"
 #include "radio_button.h"
-#include "window_accessibility.h"
 #include "shortcuts.h"
+#include "window_accessibility.h"
 
 namespace {
 

@@ -85,7 +85,8 @@ TEST_P(ReadTest, AppliesTheValueLinesThenTheInterlocks)
 
     WindowState expected = kFixedIntervalRead;
     expected.insert(read.lampAndReturn.begin(), read.lampAndReturn.end());
-    expected["ConfigPath"] = read.chosenInDialog ? QDir::toNativeSeparators(chosen).toStdString() : "config.txt";
+    expected["ConfigPath"]
+        = read.chosenInDialog ? QDir::toNativeSeparators(chosen).toStdString() : "config.txt";
     expected["Edit1.text"] = expected["ConfigPath"];
     EXPECT_TRUE(StateHas(State(), expected));
     // Choosing a file in another folder leaves the working directory alone.

@@ -33,8 +33,7 @@ struct Armed {
 Armed* armed = nullptr;
 
 // The next definition of a C library function after this program's own.
-template <typename Function>
-Function* Next(const char* name)
+template <typename Function> Function* Next(const char* name)
 {
     return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
@@ -140,8 +139,7 @@ mode_t ModeArgument(int flags, va_list arguments)
 }
 
 // An operation on a descriptor: `call` runs it unless it is to fail.
-template <typename Call>
-auto OnFd(int fd, FileOp op, Call call) -> decltype(call())
+template <typename Call> auto OnFd(int fd, FileOp op, Call call) -> decltype(call())
 {
     if (!WatchedFd(fd))
         return call();
@@ -155,20 +153,34 @@ auto OnFd(int fd, FileOp op, Call call) -> decltype(call())
 const char* NameOf(FileOp op)
 {
     switch (op) {
-    case FileOp::OpenFolder: return "OpenFolder";
-    case FileOp::CreateUnnamed: return "CreateUnnamed";
-    case FileOp::CreateNamed: return "CreateNamed";
-    case FileOp::Open: return "Open";
-    case FileOp::Chmod: return "Chmod";
-    case FileOp::Read: return "Read";
-    case FileOp::Write: return "Write";
-    case FileOp::Truncate: return "Truncate";
-    case FileOp::DataSync: return "DataSync";
-    case FileOp::Sync: return "Sync";
-    case FileOp::Link: return "Link";
-    case FileOp::Rename: return "Rename";
-    case FileOp::Unlink: return "Unlink";
-    case FileOp::Close: return "Close";
+    case FileOp::OpenFolder:
+        return "OpenFolder";
+    case FileOp::CreateUnnamed:
+        return "CreateUnnamed";
+    case FileOp::CreateNamed:
+        return "CreateNamed";
+    case FileOp::Open:
+        return "Open";
+    case FileOp::Chmod:
+        return "Chmod";
+    case FileOp::Read:
+        return "Read";
+    case FileOp::Write:
+        return "Write";
+    case FileOp::Truncate:
+        return "Truncate";
+    case FileOp::DataSync:
+        return "DataSync";
+    case FileOp::Sync:
+        return "Sync";
+    case FileOp::Link:
+        return "Link";
+    case FileOp::Rename:
+        return "Rename";
+    case FileOp::Unlink:
+        return "Unlink";
+    case FileOp::Close:
+        return "Close";
     }
     return "?";
 }

@@ -48,8 +48,8 @@ class FileFaults {
 public:
     // Arms the harness for `folder`; `seen` is called before each watched
     // operation, before any fault or kill.
-    FileFaults(const QString& folder, std::vector<FileFault> faults,
-        std::function<void(FileOp)> seen = nullptr);
+    FileFaults(
+        const QString& folder, std::vector<FileFault> faults, std::function<void(FileOp)> seen = nullptr);
     ~FileFaults();
     FileFaults(const FileFaults&) = delete;
     FileFaults& operator=(const FileFaults&) = delete;

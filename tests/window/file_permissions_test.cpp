@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Window, OpenFailureTest, ::testing::ValuesIn(kOpenFailu
     [](const auto& info) { return std::string(info.param.name); });
 
 // A save that fails, when the file cannot be created (a write-protected
-// card) or not all of it can be written (here a file-size limit): the old file stays byte for byte with no temporary file beside it,
-// the status says "Not saved", and once the card is fine again the next save
-// writes everything changed before the failure.
+// card) or not all of it can be written (here a file-size limit): the old file stays byte for byte with no
+// temporary file beside it, the status says "Not saved", and once the card is fine again the next save writes
+// everything changed before the failure.
 struct SaveFailureCase {
     const char* name;
     const char* failure;

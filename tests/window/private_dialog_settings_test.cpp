@@ -56,7 +56,10 @@ protected:
         WindowTest::TearDown();
     }
 
-    static QUrl Folder(const QString& path) { return QUrl::fromLocalFile(path); }
+    static QUrl Folder(const QString& path)
+    {
+        return QUrl::fromLocalFile(path);
+    }
 
     QTemporaryDir userConfig_;
     QTemporaryDir elsewhere_;
@@ -75,7 +78,8 @@ TEST_F(PrivateDialogSettingsTest, TheDialogNeitherReadsNorWritesQtsSharedSetting
         AnswerOpenDialog([&](QFileDialog& dialog) {
             answered = true;
             EXPECT_EQ(dialog.directory().absolutePath(), workDir_.path());
-            EXPECT_FALSE(dialog.history().contains(elsewhere_.path())) << dialog.history().join(' ').toStdString();
+            EXPECT_FALSE(dialog.history().contains(elsewhere_.path()))
+                << dialog.history().join(' ').toStdString();
             EXPECT_FALSE(dialog.sidebarUrls().contains(Folder(elsewhere_.path())));
             EXPECT_EQ(dialog.viewMode(), QFileDialog::Detail);
             privateFile = SettingsFile();

@@ -67,8 +67,8 @@ struct Step {
 
 // The operations of a save in their order, each card as it stands.
 const std::vector<Step> kSaveThroughUnnamedCopy = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 },
-    { FileOp::Chmod, 1 }, { FileOp::Write, 1 }, { FileOp::DataSync, 1 }, { FileOp::Link, 1 }, { FileOp::Close, 1 },
-    { FileOp::Rename, 1 }, { FileOp::Sync, 1 }, { FileOp::Close, 2 } };
+    { FileOp::Chmod, 1 }, { FileOp::Write, 1 }, { FileOp::DataSync, 1 }, { FileOp::Link, 1 },
+    { FileOp::Close, 1 }, { FileOp::Rename, 1 }, { FileOp::Sync, 1 }, { FileOp::Close, 2 } };
 const std::vector<Step> kSaveThroughNamedCopy = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 },
     { FileOp::CreateNamed, 1 }, { FileOp::Chmod, 1 }, { FileOp::Write, 1 }, { FileOp::DataSync, 1 },
     { FileOp::Close, 1 }, { FileOp::Rename, 1 }, { FileOp::Sync, 1 }, { FileOp::Close, 2 } };
@@ -232,8 +232,8 @@ TEST_P(SaveFaultTest, LeavesOldOrNewBytesAndTheWindowWorking)
                                                               : QStringLiteral("Unable to write file");
         EXPECT_TRUE(report.shown);
         EXPECT_EQ(report.text, failure + " \"config.txt\"." + kReportTail);
-        EXPECT_TRUE(StateHas(
-            State(), { { "Label6.text", "Not saved" }, { "Image3.visible", "1" }, { "Image4.visible", "0" } }));
+        EXPECT_TRUE(StateHas(State(),
+            { { "Label6.text", "Not saved" }, { "Image3.visible", "1" }, { "Image4.visible", "0" } }));
     }
 
     // The fault was passing: the next save goes through.
@@ -246,9 +246,8 @@ TEST_P(SaveFaultTest, LeavesOldOrNewBytesAndTheWindowWorking)
     EXPECT_EQ(WorkFiles(), QStringList { kConfig });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, SaveFaultTest, ::testing::Combine(::testing::ValuesIn(kFaultRows), ::testing::ValuesIn(kCardErrors)),
-    FaultCaseName);
+INSTANTIATE_TEST_SUITE_P(Window, SaveFaultTest,
+    ::testing::Combine(::testing::ValuesIn(kFaultRows), ::testing::ValuesIn(kCardErrors)), FaultCaseName);
 
 // Where no copy can be made and config.txt cannot be rewritten in place
 // either, the save fails as it always did and nothing is created or changed.
@@ -358,10 +357,12 @@ const CrashRow kCrashRows[] = {
     { "RefusesNewFiles", kRefusesNewFiles, {}, { FileOp::Close, 2 }, Holds::New, false },
     // Killed while the old bytes are put back after a failed sync.
     { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Write, 2 }, Holds::New, false },
-    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Truncate, 2 }, Holds::Old, false },
-    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Truncate, 2 }, Holds::OldOverNew,
-        false, NewFile::Longer },
-    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::DataSync, 2 }, Holds::Old, false },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Truncate, 2 }, Holds::Old,
+        false },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::Truncate, 2 },
+        Holds::OldOverNew, false, NewFile::Longer },
+    { "RefusesNewFiles", kRefusesNewFiles, { FileOp::DataSync, 1 }, { FileOp::DataSync, 2 }, Holds::Old,
+        false },
 };
 
 void PrintTo(const CrashRow& row, std::ostream* os)
@@ -414,7 +415,8 @@ INSTANTIATE_TEST_SUITE_P(Window, SaveCrashTest, ::testing::ValuesIn(kCrashRows),
     [](const ::testing::TestParamInfo<CrashRow>& info) {
         const CrashRow& row = info.param;
         return std::to_string(info.index) + "_" + row.card
-            + (row.failed.nth ? "_" + ToText(row.failed) + "_failed" : "") + "_killed_at_" + ToText(row.killed);
+            + (row.failed.nth ? "_" + ToText(row.failed) + "_failed" : "") + "_killed_at_"
+            + ToText(row.killed);
     });
 
 // The order of a save: the new bytes written and synced, put in place, the

@@ -145,7 +145,8 @@ TEST_F(WindowsFilesTest, AFileHeldOpenElsewhereIsSavedWholeOrLeftAsItWas)
         StartWindow();
         TypeAndEnter(form_->Edit6, QStringLiteral("20"));
 
-        const std::wstring path = QDir::toNativeSeparators(WorkPath(QStringLiteral("config.txt"))).toStdWString();
+        const std::wstring path
+            = QDir::toNativeSeparators(WorkPath(QStringLiteral("config.txt"))).toStdWString();
         HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, holder.sharing, nullptr, OPEN_EXISTING,
             FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
