@@ -29,8 +29,10 @@ echo "== Preparing the Wine prefix in $WINEPREFIX"
 # One Wine server for the whole run, with Wine's own background programs started here, their output
 # to nowhere. Were they started by the first test program instead, they would hold its output pipe
 # open and CTest would wait for them until the test timed out.
-wineserver -p
 timeout 300 wineboot --init >/dev/null 2>&1
+timeout 60 wineserver -w
+wineserver -p
+timeout 120 wineboot >/dev/null 2>&1
 # The tests find Qt's libraries, its plugins (found beside Qt6Core.dll) and the compiler's runtime
 # through the search path; they read their fixtures and write their picture through paths compiled
 # in, given as Windows sees them (Z:/...), with forward slashes, which Windows takes as well.
