@@ -14,3 +14,18 @@ inline std::string FixtureBytes(const std::string& name)
     EXPECT_TRUE(file.is_open()) << name;
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
+
+// The bytes the program writes for these value lines (each followed by
+// CR LF): its header and separator, then the lines.
+inline std::string ConfigWithValues(const std::string& valueLines)
+{
+    const std::string written = FixtureBytes("config_defaults.txt");
+    return written.substr(0, written.find("[A=")) + valueLines;
+}
+
+// The value lines of config_12_0_0_30_0_1_30.txt, the file most tests start
+// from (A=12, B=0, C=0, D=30, E=0, F=1), with the volume H given.
+inline std::string WrittenFixtureLines(const std::string& volume = "30")
+{
+    return "[A=12]\r\n[B=0]\r\n[C=0]\r\n[D=30]\r\n[E=0]\r\n[F=1]\r\n[H=" + volume + "]\r\n";
+}

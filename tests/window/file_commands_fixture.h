@@ -23,10 +23,6 @@ inline const QString kReportTail = QStringLiteral("\n\nPress OK to ignore and ri
 // D=30, E=0, F=1, H=30.
 inline const char* const kWrittenFixture = "config_12_0_0_30_0_1_30.txt";
 
-// The written fixture after the volume was changed to 20.
-inline const std::string kVolume20Lines
-    = "[A=12]\r\n[B=0]\r\n[C=0]\r\n[D=30]\r\n[E=0]\r\n[F=1]\r\n[H=20]\r\n";
-
 // What the error report showed.
 struct Report {
     bool shown = false;

@@ -192,7 +192,7 @@ TEST_F(FileCommandsTest, NewConfigThenSaveWritesTheRecordIntoTheWorkingDirectory
     // Later saves go to the same file.
     TypeAndEnter(form_->Edit6, QStringLiteral("20"));
     Press(form_->Button2);
-    EXPECT_EQ(ReadWorkFile(kConfig), ConfigWithValues(kVolume20Lines));
+    EXPECT_EQ(ReadWorkFile(kConfig), ConfigWithValues(WrittenFixtureLines("20")));
     EXPECT_EQ(WorkFiles(), QStringList { kConfig });
 }
 

@@ -180,7 +180,7 @@ TEST_P(SaveFailureTest, KeepsTheOldFileAndShowsNotSaved)
 
         Press(form_->Button2);
 
-        EXPECT_EQ(ReadWorkFile(kConfig), ConfigWithValues(kVolume20Lines));
+        EXPECT_EQ(ReadWorkFile(kConfig), ConfigWithValues(WrittenFixtureLines("20")));
         EXPECT_TRUE(StateHas(
             State(), { { "Label6.text", "Saved" }, { "Image3.visible", "0" }, { "Image4.visible", "1" } }));
         EXPECT_EQ(WorkFiles(), QStringList { kConfig });
@@ -206,7 +206,7 @@ TEST_F(FileCommandsTest, AWritableFileInAProtectedFolderIsRewrittenInPlace)
     }
     QFile::setPermissions(workDir_.path(), writable);
 
-    EXPECT_EQ(ReadWorkFile(kConfig), ConfigWithValues(kVolume20Lines));
+    EXPECT_EQ(ReadWorkFile(kConfig), ConfigWithValues(WrittenFixtureLines("20")));
     EXPECT_TRUE(StateHas(
         State(), { { "Label6.text", "Saved" }, { "Image3.visible", "0" }, { "Image4.visible", "1" } }));
     EXPECT_EQ(WorkFiles(), QStringList { kConfig });

@@ -33,8 +33,7 @@ namespace {
 // as the only difference. One more digit makes the file one byte longer.
 std::string WithVolume(const char* volume)
 {
-    return ConfigWithValues(
-        std::string("[A=12]\r\n[B=0]\r\n[C=0]\r\n[D=30]\r\n[E=0]\r\n[F=1]\r\n[H=") + volume + "]\r\n");
+    return ConfigWithValues(WrittenFixtureLines(volume));
 }
 
 // Which of the two files is the longer one: a rewrite in place has to cut

@@ -66,12 +66,6 @@ std::string WindowTest::ReadWorkFile(const QString& name) const
     return file.readAll().toStdString();
 }
 
-std::string ConfigWithValues(const std::string& valueLines)
-{
-    const std::string written = FixtureBytes("config_defaults.txt");
-    return written.substr(0, written.find("[A=")) + valueLines;
-}
-
 void FailAndClose(QWidget* modal, const std::string& why)
 {
     ADD_FAILURE() << "a " << modal->metaObject()->className() << " titled \""

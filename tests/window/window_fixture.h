@@ -65,10 +65,6 @@ private:
     bool ChangeToWorkDir();
 };
 
-// The bytes the program writes for these value lines (each followed by
-// CR LF): its header and separator, then the lines.
-std::string ConfigWithValues(const std::string& valueLines);
-
 class QAbstractButton;
 class QLineEdit;
 

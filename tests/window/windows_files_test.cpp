@@ -19,11 +19,6 @@
 
 namespace {
 
-std::string ValueLines(int volume)
-{
-    return "[A=12]\r\n[B=0]\r\n[C=0]\r\n[D=30]\r\n[E=0]\r\n[F=1]\r\n[H=" + std::to_string(volume) + "]\r\n";
-}
-
 void WriteFile(const QString& path, const std::string& bytes)
 {
     QFile file(path);
@@ -82,7 +77,7 @@ TEST_F(WindowsFilesTest, LoadsAndSavesNextToTheProgramAtADriveRootAndInANonAscii
     for (const QString& folder : { driveRoot, nonAscii }) {
         SCOPED_TRACE(folder.toStdString());
         const QString config = QDir(folder).filePath(QStringLiteral("config.txt"));
-        WriteFile(config, ConfigWithValues(ValueLines(12)));
+        WriteFile(config, ConfigWithValues(WrittenFixtureLines("12")));
         ASSERT_TRUE(QDir::setCurrent(folder));
 
         StartWindow();
@@ -91,7 +86,7 @@ TEST_F(WindowsFilesTest, LoadsAndSavesNextToTheProgramAtADriveRootAndInANonAscii
         TypeAndEnter(form_->Edit6, QStringLiteral("20"));
         Save();
         EXPECT_EQ(Status(), "Saved");
-        EXPECT_EQ(ReadFile(config), ConfigWithValues(ValueLines(20)));
+        EXPECT_EQ(ReadFile(config), ConfigWithValues(WrittenFixtureLines("20")));
         EXPECT_EQ(ConfigFilesIn(folder), QStringList { QStringLiteral("config.txt") });
 
         form_.reset();
@@ -105,7 +100,7 @@ TEST_F(WindowsFilesTest, AChosenFileIsShownWithBackslashesAndSavedThere)
     const QString folder = WorkPath(QStringLiteral("Karte é"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString chosen = folder + QStringLiteral("/viewer.txt");
-    WriteFile(chosen, ConfigWithValues(ValueLines(12)));
+    WriteFile(chosen, ConfigWithValues(WrittenFixtureLines("12")));
     StartWindow();
 
     AnswerOpenDialog([&](QFileDialog& dialog) { Choose(dialog, chosen); });
@@ -120,7 +115,7 @@ TEST_F(WindowsFilesTest, AChosenFileIsShownWithBackslashesAndSavedThere)
     TypeAndEnter(form_->Edit6, QStringLiteral("20"));
     Save();
     EXPECT_EQ(Status(), "Saved");
-    EXPECT_EQ(ReadFile(chosen), ConfigWithValues(ValueLines(20)));
+    EXPECT_EQ(ReadFile(chosen), ConfigWithValues(WrittenFixtureLines("20")));
 }
 
 // Another program that holds config.txt open, with each way of sharing it
@@ -137,8 +132,8 @@ TEST_F(WindowsFilesTest, AFileHeldOpenElsewhereIsSavedWholeOrLeftAsItWas)
         { "sharing reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE },
         { "sharing everything", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE },
     };
-    const std::string before = ConfigWithValues(ValueLines(12));
-    const std::string after = ConfigWithValues(ValueLines(20));
+    const std::string before = ConfigWithValues(WrittenFixtureLines("12"));
+    const std::string after = ConfigWithValues(WrittenFixtureLines("20"));
     for (const auto& holder : holders) {
         SCOPED_TRACE(holder.holder);
         WriteFile(WorkPath(QStringLiteral("config.txt")), before);
