@@ -6,6 +6,7 @@
 // The viewer's seven settings, the drum size the window limits the slide
 // count by, and the window's three state values. Plain data: the window owns
 // one instance for the whole run and keeps its controls in step with it.
+// The initial values are the first values the window starts from.
 struct ViewerSettings {
     // The values written to config.txt, under the key letter in the comment.
     std::int32_t AmountOfSlides = 10; // A

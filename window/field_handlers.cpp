@@ -9,13 +9,13 @@
 #include "field_text.h"
 #include "value_limits.h"
 
-void TForm1::Edit2EditingDone(QObject*)
+void TForm1::Edit2EditingDone()
 {
     ViewerSettings.AmountOfSlides = LimitAmountOfSlides(FieldValue(Edit2), ViewerSettings.DrumSize);
     ShowNumber(Edit2, ViewerSettings.AmountOfSlides);
 }
 
-void TForm1::Edit3EditingDone(QObject*)
+void TForm1::Edit3EditingDone()
 {
     ViewerSettings.LampOffDelay = LimitLampOffDelay(FieldValue(Edit3));
     if (ViewerSettings.LampOffDelay > 0) {
@@ -28,14 +28,14 @@ void TForm1::Edit3EditingDone(QObject*)
     ShowNumber(Edit3, ViewerSettings.LampOffDelay);
 }
 
-void TForm1::Edit4EditingDone(QObject*)
+void TForm1::Edit4EditingDone()
 {
     ViewerSettings.ReturnToFirst = LimitReturnToFirst(FieldValue(Edit4));
     CheckBox2->setChecked(ViewerSettings.ReturnToFirst > 0);
     ShowNumber(Edit4, ViewerSettings.ReturnToFirst);
 }
 
-void TForm1::Edit5EditingDone(QObject*)
+void TForm1::Edit5EditingDone()
 {
     // While a file is read the record already holds the value read; the
     // field's text is not the number yet.
@@ -46,7 +46,7 @@ void TForm1::Edit5EditingDone(QObject*)
     ShowNumber(Edit5, ViewerSettings.FixedInterval);
 }
 
-void TForm1::Edit6EditingDone(QObject*)
+void TForm1::Edit6EditingDone()
 {
     ViewerSettings.AudioVolume = LimitAudioVolume(FieldValue(Edit6));
     ShowNumber(Edit6, ViewerSettings.AudioVolume);

@@ -3,9 +3,7 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 
-#include "card_volumes.h"
 #include "config_file.h"
 #include "config_format.h"
 #include "config_writer.h"
@@ -14,8 +12,9 @@
 #include "field_text.h"
 #include "native_path.h"
 #include "number_text.h"
+#include "open_dialog.h"
 #include "passive_label.h"
-#include "private_dialog_settings.h"
+#include "status_label.h"
 
 namespace {
 
@@ -51,24 +50,14 @@ private:
 
 } // namespace
 
-void TForm1::Button1Click(QObject*)
+void TForm1::Button1Click()
 {
-    const PrivateDialogSettings dialogKeepsNoState; // outlives the dialog
-    QFileDialog dialog(this, QStringLiteral("Open existing file"), QDir::currentPath(),
-        QStringLiteral("Text file *.txt (*.txt)"));
-    dialog.setObjectName(QStringLiteral("OpenDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // A typed name of a file that does not exist is taken too.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    // Qt's own dialog on every system, the same everywhere: a system's own
-    // dialog may refuse a name that does not exist, and shows no cards.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    PutCardsInSidebar(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString chosen = ChooseFileToOpen(
+        this, QStringLiteral("Open existing file"), QDir::currentPath(), QStringLiteral("Text file *.txt (*.txt)"));
+    if (chosen.isEmpty())
         return;
 
-    LoadChosenFile(dialog.selectedFiles().constFirst());
+    LoadChosenFile(chosen);
 }
 
 void TForm1::LoadChosenFile(const QString& path)
@@ -78,19 +67,19 @@ void TForm1::LoadChosenFile(const QString& path)
     Read_settings();
 }
 
-void TForm1::Button2Click(QObject*)
+void TForm1::Button2Click()
 {
     Save_settings();
 }
 
-void TForm1::Button3Click(QObject*)
+void TForm1::Button3Click()
 {
     ViewerSettings.ConfigPath = kWorkingConfig;
     ShowText(Edit1, ViewerSettings.ConfigPath);
     ViewerSettings.NewConfig = true;
 }
 
-void TForm1::Button4Click(QObject*)
+void TForm1::Button4Click()
 {
     close();
 }
@@ -139,7 +128,7 @@ void TForm1::ApplyValueLine(char key, const std::string& text)
     case kKeyLampOffDelay:
         ViewerSettings.LampOffDelay = value;
         ShowText(Edit3, text);
-        Edit3EditingDone(Edit3);
+        Edit3EditingDone();
         CheckBox5->setChecked(ViewerSettings.LampOffDelay == 0);
         break;
     case kKeyReturnToFirst:

@@ -47,12 +47,12 @@ void TForm1::Validize()
     Label4->setEnabled(CheckBox3->isChecked());
 }
 
-void TForm1::CheckBox1Change(QObject*)
+void TForm1::CheckBox1Change()
 {
     ViewerSettings.FadeInOut = CheckBox1->isChecked() ? 1 : 0;
 }
 
-void TForm1::CheckBox2Change(QObject*)
+void TForm1::CheckBox2Change()
 {
     if (CheckBox2->isChecked() && !ViewerSettings.Loading) {
         if (ViewerSettings.ReturnToFirst == 0)
@@ -67,14 +67,14 @@ void TForm1::CheckBox2Change(QObject*)
         Validize();
 }
 
-void TForm1::CheckBox3Change(QObject*)
+void TForm1::CheckBox3Change()
 {
     ViewerSettings.Mp3Enabled = CheckBox3->isChecked() ? 1 : 0;
     if (!ViewerSettings.Loading)
         Validize();
 }
 
-void TForm1::CheckBox4Change(QObject*)
+void TForm1::CheckBox4Change()
 {
     if (CheckBox4->isChecked() && !ViewerSettings.Loading) {
         if (ViewerSettings.FixedInterval == 0)
@@ -96,7 +96,7 @@ void TForm1::CheckBox4Change(QObject*)
         Validize();
 }
 
-void TForm1::CheckBox5Change(QObject*)
+void TForm1::CheckBox5Change()
 {
     if (!CheckBox5->isChecked() && !ViewerSettings.Loading && ViewerSettings.LampOffDelay == 0) {
         ViewerSettings.LampOffDelay = 5;
@@ -110,7 +110,7 @@ void TForm1::CheckBox5Change(QObject*)
         Validize();
 }
 
-void TForm1::RadioButton1Change(QObject*)
+void TForm1::RadioButton1Change()
 {
     if (!RadioButton1->isChecked())
         return;
@@ -122,7 +122,7 @@ void TForm1::RadioButton1Change(QObject*)
     RadioButton2->SetTicked(false);
 }
 
-void TForm1::RadioButton2Change(QObject*)
+void TForm1::RadioButton2Change()
 {
     if (!RadioButton2->isChecked())
         return;

@@ -16,6 +16,7 @@
 #include "passive_label.h"
 #include "radio_button.h"
 #include "shortcuts.h"
+#include "status_label.h"
 #include "window_accessibility.h"
 
 namespace {
@@ -63,7 +64,7 @@ PassiveLabel* CreatePicture(QWidget* window, const char* name, QRect place, cons
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
-    PresentMainWindowAsWindow();
+    PresentAsWindow(staticMetaObject.className());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("3D slide rotary viewer configuration 1.0"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -75,13 +76,12 @@ TForm1::TForm1(QWidget* parent)
     CreateControls();
     ConnectHandlers();
     ApplyFocusPolicy(this);
-    AddCommandShortcuts(*this);
-    AcceptFileDrops(*this);
+    ConnectDesktop();
 
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     move(desktop.center() - rect().center());
 
-    RunHandler(this, [this] { FormCreate(this); });
+    RunHandler(this, [this] { FormCreate(); });
     Button1->setFocus();
 }
 
@@ -165,27 +165,40 @@ void TForm1::ConnectHandlers()
 {
     // Every event runs its handler through RunHandler, the one place where a
     // failure is caught and reported.
-    const auto run = [this](void (TForm1::*handler)(QObject*), QObject* sender) {
-        return [this, handler, sender] { RunHandler(this, [=, this] { (this->*handler)(sender); }); };
+    const auto run = [this](void (TForm1::*handler)()) {
+        return [this, handler] { RunHandler(this, [this, handler] { (this->*handler)(); }); };
     };
-    connect(Button1, &QPushButton::clicked, this, run(&TForm1::Button1Click, Button1));
-    connect(Button2, &QPushButton::clicked, this, run(&TForm1::Button2Click, Button2));
-    connect(Button3, &QPushButton::clicked, this, run(&TForm1::Button3Click, Button3));
-    connect(Button4, &QPushButton::clicked, this, run(&TForm1::Button4Click, Button4));
+    connect(Button1, &QPushButton::clicked, this, run(&TForm1::Button1Click));
+    connect(Button2, &QPushButton::clicked, this, run(&TForm1::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, run(&TForm1::Button3Click));
+    connect(Button4, &QPushButton::clicked, this, run(&TForm1::Button4Click));
 
-    connect(CheckBox1, &QCheckBox::toggled, this, run(&TForm1::CheckBox1Change, CheckBox1));
-    connect(CheckBox2, &QCheckBox::toggled, this, run(&TForm1::CheckBox2Change, CheckBox2));
-    connect(CheckBox3, &QCheckBox::toggled, this, run(&TForm1::CheckBox3Change, CheckBox3));
-    connect(CheckBox4, &QCheckBox::toggled, this, run(&TForm1::CheckBox4Change, CheckBox4));
-    connect(CheckBox5, &QCheckBox::toggled, this, run(&TForm1::CheckBox5Change, CheckBox5));
-    connect(RadioButton1, &RadioButton::toggled, this, run(&TForm1::RadioButton1Change, RadioButton1));
-    connect(RadioButton2, &RadioButton::toggled, this, run(&TForm1::RadioButton2Change, RadioButton2));
+    connect(CheckBox1, &QCheckBox::toggled, this, run(&TForm1::CheckBox1Change));
+    connect(CheckBox2, &QCheckBox::toggled, this, run(&TForm1::CheckBox2Change));
+    connect(CheckBox3, &QCheckBox::toggled, this, run(&TForm1::CheckBox3Change));
+    connect(CheckBox4, &QCheckBox::toggled, this, run(&TForm1::CheckBox4Change));
+    connect(CheckBox5, &QCheckBox::toggled, this, run(&TForm1::CheckBox5Change));
+    connect(RadioButton1, &RadioButton::toggled, this, run(&TForm1::RadioButton1Change));
+    connect(RadioButton2, &RadioButton::toggled, this, run(&TForm1::RadioButton2Change));
 
-    Edit2->SetEditingDoneHandler(run(&TForm1::Edit2EditingDone, Edit2));
-    Edit3->SetEditingDoneHandler(run(&TForm1::Edit3EditingDone, Edit3));
-    Edit4->SetEditingDoneHandler(run(&TForm1::Edit4EditingDone, Edit4));
-    Edit5->SetEditingDoneHandler(run(&TForm1::Edit5EditingDone, Edit5));
-    Edit6->SetEditingDoneHandler(run(&TForm1::Edit6EditingDone, Edit6));
+    Edit2->SetEditingDoneHandler(run(&TForm1::Edit2EditingDone));
+    Edit3->SetEditingDoneHandler(run(&TForm1::Edit3EditingDone));
+    Edit4->SetEditingDoneHandler(run(&TForm1::Edit4EditingDone));
+    Edit5->SetEditingDoneHandler(run(&TForm1::Edit5EditingDone));
+    Edit6->SetEditingDoneHandler(run(&TForm1::Edit6EditingDone));
+}
+
+void TForm1::ConnectDesktop()
+{
+    AddCommandShortcuts(this, Button1, Button2, Button3, Button4);
+    // A dropped file stands for a click on "Load Config.txt" and a choice in
+    // its dialog: the button takes the focus first, which finishes the field
+    // being edited, so that no field is being edited while the file is
+    // applied.
+    AcceptFileDrops(this, [this](const QString& path) {
+        Button1->setFocus(Qt::OtherFocusReason);
+        RunHandler(this, [this, &path] { LoadChosenFile(path); });
+    });
 }
 
 void TForm1::ShowTooltips()

@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-#include "status_label.h"
+#include <string>
+
 #include "viewer_settings.h"
 
 class QCheckBox;
@@ -10,6 +11,7 @@ class QPushButton;
 class EditField;
 class PassiveLabel;
 class RadioButton;
+class StatusLabel;
 
 // The one window of the program. It owns the settings record and keeps the
 // controls and the record in step: the handlers below are the only code that
@@ -24,43 +26,43 @@ public:
     ::ViewerSettings ViewerSettings;
 
     // The controls, in creation order. Each one's objectName is its name.
-    QPushButton* Button1;
-    EditField* Edit1;
-    PassiveLabel* Label1;
-    QPushButton* Button2;
-    RadioButton* RadioButton1;
-    RadioButton* RadioButton2;
-    PassiveLabel* Label3;
-    EditField* Edit2;
-    QCheckBox* CheckBox1;
-    PassiveLabel* Label5;
-    EditField* Edit3;
-    QCheckBox* CheckBox2;
-    PassiveLabel* Label7;
-    EditField* Edit4;
-    PassiveLabel* Label8;
-    EditField* Edit5;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    QCheckBox* CheckBox5;
-    PassiveLabel* Image1;
-    PassiveLabel* Image2;
-    PassiveLabel* Image3;
-    PassiveLabel* Image4;
-    EditField* Edit6;
-    PassiveLabel* Label4;
-    StatusLabel* Label6;
-    QPushButton* Button3;
-    QPushButton* Button4;
+    QPushButton* Button1; // "Load Config.txt"
+    EditField* Edit1; // the path of the file being edited, for display only
+    PassiveLabel* Label1; // "Vandrel 3D slide rotary viewer configuration"
+    QPushButton* Button2; // "Save Config.txt"
+    RadioButton* RadioButton1; // "10-slide rotary viewer": DrumSize 10
+    RadioButton* RadioButton2; // "21-slide rotary viewer": DrumSize 21
+    PassiveLabel* Label3; // "Amount of slides in drum:", Edit2's label
+    EditField* Edit2; // AmountOfSlides
+    QCheckBox* CheckBox1; // "Fade in-out slide illumination?": FadeInOut
+    PassiveLabel* Label5; // "Return to first slide in seconds", Edit4's label
+    EditField* Edit3; // LampOffDelay
+    QCheckBox* CheckBox2; // "Return to first slide?": ReturnToFirst above 0
+    PassiveLabel* Label7; // "Turn off lamp after x seconds: ", Edit3's label
+    EditField* Edit4; // ReturnToFirst
+    PassiveLabel* Label8; // "Fixed interval slide exchange seconds?", Edit5's label
+    EditField* Edit5; // FixedInterval
+    QCheckBox* CheckBox3; // "MP3 audio": Mp3Enabled
+    QCheckBox* CheckBox4; // "Fixed slide exchange interval?": FixedInterval above 0
+    QCheckBox* CheckBox5; // "lamp is alway's on": LampOffDelay 0
+    PassiveLabel* Image1; // photograph of the 10-slide viewer
+    PassiveLabel* Image2; // photograph of the 21-slide viewer
+    PassiveLabel* Image3; // red cross: not saved
+    PassiveLabel* Image4; // green tick: saved
+    EditField* Edit6; // AudioVolume
+    PassiveLabel* Label4; // "Audio Volume", Edit6's label
+    StatusLabel* Label6; // the status: "Not loaded", "Loaded", "Saved", "Not saved"
+    QPushButton* Button3; // "New config.txt"
+    QPushButton* Button4; // "Cancel and exit"
 
     // Start-up.
-    void FormCreate(QObject* Sender);
+    void FormCreate();
 
     // File commands.
-    void Button1Click(QObject* Sender);
-    void Button2Click(QObject* Sender);
-    void Button3Click(QObject* Sender);
-    void Button4Click(QObject* Sender);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
     void Read_settings();
     void Save_settings();
     // What choosing a file in the open-file dialog does: its full path
@@ -69,24 +71,25 @@ public:
 
     // Interlocks.
     void Validize();
-    void CheckBox1Change(QObject* Sender);
-    void CheckBox2Change(QObject* Sender);
-    void CheckBox3Change(QObject* Sender);
-    void CheckBox4Change(QObject* Sender);
-    void CheckBox5Change(QObject* Sender);
-    void RadioButton1Change(QObject* Sender);
-    void RadioButton2Change(QObject* Sender);
+    void CheckBox1Change();
+    void CheckBox2Change();
+    void CheckBox3Change();
+    void CheckBox4Change();
+    void CheckBox5Change();
+    void RadioButton1Change();
+    void RadioButton2Change();
 
     // Field finishing.
-    void Edit2EditingDone(QObject* Sender);
-    void Edit3EditingDone(QObject* Sender);
-    void Edit4EditingDone(QObject* Sender);
-    void Edit5EditingDone(QObject* Sender);
-    void Edit6EditingDone(QObject* Sender);
+    void Edit2EditingDone();
+    void Edit3EditingDone();
+    void Edit4EditingDone();
+    void Edit5EditingDone();
+    void Edit6EditingDone();
 
 private:
     void CreateControls();
     void ConnectHandlers();
+    void ConnectDesktop();
     void ShowTooltips();
     void ApplyValueLine(char key, const std::string& text);
     // The status after a save: the green tick and "Saved", or the red cross

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fixture_file.h"
+#include "status_label.h" // Label6, which most tests read
 #include "tform1.h"
 
 // Fails the test with `why` and closes the modal window without ending the

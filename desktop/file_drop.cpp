@@ -4,11 +4,8 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QPushButton>
 #include <QUrl>
-
-#include "error_report.h"
-#include "tform1.h"
+#include <QWidget>
 
 namespace {
 
@@ -31,9 +28,9 @@ QString DraggedFile(const QDropEvent& drag)
 
 class FileDrop : public QObject {
 public:
-    explicit FileDrop(TForm1& form)
-        : QObject(&form)
-        , form_(form)
+    FileDrop(QWidget* window, std::function<void(const QString&)> open)
+        : QObject(window)
+        , open_(std::move(open))
     {
     }
 
@@ -55,9 +52,9 @@ protected:
             drag->accept();
             if (event->type() == QEvent::Drop) {
                 // The dragging program waits for the drop to return; the
-                // file is read, and any failure reported, after that.
+                // file is opened, and any failure reported, after that.
                 QMetaObject::invokeMethod(
-                    &form_, [this, path] { Open(path); }, Qt::QueuedConnection);
+                    this, [this, path] { open_(path); }, Qt::QueuedConnection);
             }
             return true;
         }
@@ -67,27 +64,17 @@ protected:
     }
 
 private:
-    void Open(const QString& path)
-    {
-        // A drop stands for a click on "Load Config.txt" and a choice in its
-        // dialog: the button takes the focus first, which finishes the field
-        // being edited, so that no field is being edited while the file is
-        // applied.
-        form_.Button1->setFocus(Qt::OtherFocusReason);
-        RunHandler(&form_, [this, &path] { form_.LoadChosenFile(path); });
-    }
-
-    TForm1& form_;
+    std::function<void(const QString&)> open_;
 };
 
 } // namespace
 
-void AcceptFileDrops(TForm1& form)
+void AcceptFileDrops(QWidget* window, std::function<void(const QString& path)> open)
 {
     // Drops over a control go to the first of it and its parents that takes
     // drops; the line edits would take text, so only the window does.
-    for (QWidget* control : form.findChildren<QWidget*>())
+    for (QWidget* control : window->findChildren<QWidget*>())
         control->setAcceptDrops(false);
-    form.setAcceptDrops(true);
-    form.installEventFilter(new FileDrop(form));
+    window->setAcceptDrops(true);
+    window->installEventFilter(new FileDrop(window, std::move(open)));
 }

@@ -5,8 +5,6 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "tform1.h"
-
 namespace {
 
 QList<QKeySequence> CommandKeys(QKeySequence::StandardKey command)
@@ -40,10 +38,11 @@ void AddShortcut(QWidget* window, QPushButton* button, QKeySequence::StandardKey
 
 } // namespace
 
-void AddCommandShortcuts(TForm1& form)
+void AddCommandShortcuts(
+    QWidget* window, QPushButton* open, QPushButton* save, QPushButton* create, QPushButton* quit)
 {
-    AddShortcut(&form, form.Button1, QKeySequence::Open);
-    AddShortcut(&form, form.Button2, QKeySequence::Save);
-    AddShortcut(&form, form.Button3, QKeySequence::New);
-    AddShortcut(&form, form.Button4, QKeySequence::Quit);
+    AddShortcut(window, open, QKeySequence::Open);
+    AddShortcut(window, save, QKeySequence::Save);
+    AddShortcut(window, create, QKeySequence::New);
+    AddShortcut(window, quit, QKeySequence::Quit);
 }

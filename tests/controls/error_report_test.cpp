@@ -53,7 +53,7 @@ TEST_F(ErrorReportTest, OkEndsTheNestedHandlersAndKeepsTheWindowUsable)
 
     EXPECT_FALSE(innerFinished);
     EXPECT_FALSE(outerFinished);
-    EXPECT_EQ(title, "window_tests");
+    EXPECT_EQ(title, "controls_tests");
     EXPECT_EQ(text, ErrorReportText(QStringLiteral("Unable to open file \"x\"")));
     EXPECT_TRUE(okIsDefault);
     EXPECT_EQ(form_->ViewerSettings.AudioVolume, 12);
