@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ private:
     QWidget* seen_ = nullptr;
     int ticks_ = 0;
 };
+
+// Test failures show a QString as its text, not as a list of characters.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // The bytes of the file at `path`, or "<missing>" when it cannot be read.
 std::string FileBytes(const QString& path);
