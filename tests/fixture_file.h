@@ -23,6 +23,21 @@ inline std::string ConfigWithValues(const std::string& valueLines)
     return written.substr(0, written.find("[A=")) + valueLines;
 }
 
+// The value lines of config_defaults.txt, the record's start values: A=10,
+// B=1, C=60, D=0, E=0, F=0, H=25.
+inline std::string DefaultFixtureLines()
+{
+    return "[A=10]\r\n[B=1]\r\n[C=60]\r\n[D=0]\r\n[E=0]\r\n[F=0]\r\n[H=25]\r\n";
+}
+
+// The value lines of a card with a fixed interval: 15 slides (so the
+// 21-slide drum), no fading, the lamp off after 60 s, the return after 30 s,
+// an interval of 20 s, audio on at volume 12.
+inline std::string FixedIntervalCardLines()
+{
+    return "[A=15]\r\n[B=0]\r\n[C=60]\r\n[D=30]\r\n[E=20]\r\n[F=1]\r\n[H=12]\r\n";
+}
+
 // The value lines of config_12_0_0_30_0_1_30.txt, the file most tests start
 // from (A=12, B=0, C=0, D=30, E=0, F=1), with the volume H given.
 inline std::string WrittenFixtureLines(const std::string& volume = "30")

@@ -1,5 +1,6 @@
-// The error report: a failure ends the handler that raised it and those it
-// was nested in; OK goes back to a usable window, Cancel ends the program.
+// The error report: it shows the failure, OK goes back to a usable window
+// with what the handler did before the failure kept, and Cancel ends the
+// program.
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -25,7 +26,7 @@ TEST(ErrorReportText, AddsAFullStopOnlyWhenMissing)
 
 using ErrorReportTest = WindowTest;
 
-TEST_F(ErrorReportTest, OkEndsTheNestedHandlersAndKeepsTheWindowUsable)
+TEST_F(ErrorReportTest, OkKeepsWhatWasDoneAndTheWindowUsable)
 {
     StartWindow();
     QString title;
@@ -40,19 +41,11 @@ TEST_F(ErrorReportTest, OkEndsTheNestedHandlersAndKeepsTheWindowUsable)
         box->button(QMessageBox::Ok)->click();
     });
 
-    bool outerFinished = false;
-    bool innerFinished = false;
     RunHandler(form_.get(), [&] {
         form_->ViewerSettings.AudioVolume = 12; // a change made before the failure
-        [&] {
-            throw CommandFailure(QStringLiteral("Unable to open file \"x\""));
-            innerFinished = true;
-        }();
-        outerFinished = true;
+        throw CommandFailure(QStringLiteral("Unable to open file \"x\""));
     });
 
-    EXPECT_FALSE(innerFinished);
-    EXPECT_FALSE(outerFinished);
     EXPECT_EQ(title, "controls_tests");
     EXPECT_EQ(text, ErrorReportText(QStringLiteral("Unable to open file \"x\"")));
     EXPECT_TRUE(okIsDefault);

@@ -4,9 +4,10 @@
 // buttons that untick the other one first.
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,80 +20,83 @@ namespace {
 
 using EventLayerTest = WindowTest;
 
-// Edit6 finishing puts AudioVolume back to the field's number, so a changed
-// record value shows whether the handler ran, even on an unchanged text.
-void EnableVolumeField(TForm1& form)
+// A way of finishing (or not finishing) the editing of the volume field.
+struct FinishCase {
+    const char* name;
+    // Typed into Edit6 after a click into it, or nothing: the text it shows.
+    const char* typed;
+    std::function<void(TForm1&)> finish;
+    // What the window holds afterwards.
+    WindowState after;
+    // The control that has the focus afterwards, or "nothing".
+    const char* focused;
+};
+
+void PrintTo(const FinishCase& c, std::ostream* os)
 {
-    ClickBox(form.CheckBox3);
-    ASSERT_TRUE(form.Edit6->isEnabled());
+    *os << c.name;
 }
 
-TEST_F(EventLayerTest, EnterRunsEditingDoneEvenWhenTheTextIsUnchanged)
+void Click(QWidget* control)
 {
-    StartWindow();
-    EnableVolumeField(*form_);
-    TypeAndEnter(form_->Edit6, QStringLiteral("12"));
-    EXPECT_EQ(form_->ViewerSettings.AudioVolume, 12);
-
-    form_->ViewerSettings.AudioVolume = 99;
-    QTest::keyClick(form_->Edit6, Qt::Key_Return);
-    EXPECT_EQ(form_->ViewerSettings.AudioVolume, 12);
-    EXPECT_TRUE(form_->Edit6->hasFocus());
+    QTest::mouseClick(control, Qt::LeftButton);
 }
 
-TEST_F(EventLayerTest, LosingTheFocusRunsEditingDoneEvenWhenTheTextIsUnchanged)
-{
-    StartWindow();
-    EnableVolumeField(*form_);
-    QTest::mouseClick(form_->Edit6, Qt::LeftButton);
-    form_->ViewerSettings.AudioVolume = 99;
-    QTest::keyClick(form_->Edit6, Qt::Key_Tab);
-    EXPECT_EQ(form_->ViewerSettings.AudioVolume, 25);
-    EXPECT_FALSE(form_->Edit6->hasFocus());
-
-    TypeInto(form_->Edit6, QStringLiteral("31"));
-    QTest::mouseClick(form_->Edit2, Qt::LeftButton);
-    EXPECT_EQ(form_->ViewerSettings.AudioVolume, 30);
-    EXPECT_EQ(form_->Edit6->text(), "30");
-}
-
-TEST_F(EventLayerTest, DisablingTheFocusedFieldRunsItsHandlerAndFocusesNoControl)
-{
-    StartWindow();
-    EnableVolumeField(*form_);
-    TypeInto(form_->Edit6, QStringLiteral("7"));
-    form_->Edit6->setEnabled(false);
-    EXPECT_EQ(form_->ViewerSettings.AudioVolume, 7);
-    EXPECT_EQ(form_->focusWidget(), nullptr);
-}
-
-TEST_F(EventLayerTest, PressOnAnEnabledLabelOrPictureFinishesEditingAndKeepsTheFocus)
-{
-    StartWindow();
-    EnableVolumeField(*form_);
-    for (QWidget* passive : std::vector<QWidget*> { form_->Label3, form_->Image1 }) {
-        TypeInto(form_->Edit6, QStringLiteral("40"));
-        QTest::mouseClick(passive, Qt::LeftButton);
-        EXPECT_EQ(form_->ViewerSettings.AudioVolume, 30) << passive->objectName().toStdString();
-        EXPECT_TRUE(form_->Edit6->hasFocus());
-    }
-
+// The handler puts AudioVolume back to the field's number, from 99 before
+// each case: so a volume other than 99 shows that it ran, even when the text
+// was never changed.
+const FinishCase kFinishes[] = {
+    { "EnterWithTheTextUnchanged", nullptr, [](TForm1& form) { QTest::keyClick(form.Edit6, Qt::Key_Return); },
+        { { "AudioVolume", "25" }, { "Edit6.text", "25" } }, "Edit6" },
+    { "EnterWithANewText", "12", [](TForm1& form) { QTest::keyClick(form.Edit6, Qt::Key_Return); },
+        { { "AudioVolume", "12" }, { "Edit6.text", "12" } }, "Edit6" },
+    { "TabWithTheTextUnchanged", nullptr, [](TForm1& form) { QTest::keyClick(form.Edit6, Qt::Key_Tab); },
+        { { "AudioVolume", "25" }, { "Edit6.text", "25" } }, "Button3" },
+    { "ClickElsewhereWithTheTextUnchanged", nullptr, [](TForm1& form) { Click(form.Edit2); },
+        { { "AudioVolume", "25" }, { "Edit6.text", "25" } }, "Edit2" },
+    { "ClickElsewhereWithANewText", "31", [](TForm1& form) { Click(form.Edit2); },
+        { { "AudioVolume", "30" }, { "Edit6.text", "30" } }, "Edit2" },
+    // The field gives up the focus to no other control.
+    { "DisablingTheField", "7", [](TForm1& form) { form.Edit6->setEnabled(false); },
+        { { "AudioVolume", "7" }, { "Edit6.text", "7" } }, "nothing" },
+    // A label or picture finishes the editing and leaves the field the focus.
+    { "PressOnAnEnabledLabel", "40", [](TForm1& form) { Click(form.Label3); },
+        { { "AudioVolume", "30" }, { "Edit6.text", "30" } }, "Edit6" },
+    { "PressOnAPicture", "40", [](TForm1& form) { Click(form.Image1); },
+        { { "AudioVolume", "30" }, { "Edit6.text", "30" } }, "Edit6" },
     // A disabled label takes no press.
-    TypeInto(form_->Edit6, QStringLiteral("3"));
-    ASSERT_FALSE(form_->Label5->isEnabled());
-    QTest::mouseClick(form_->Label5, Qt::LeftButton);
-    EXPECT_EQ(form_->ViewerSettings.AudioVolume, 30);
+    { "PressOnADisabledLabel", "3",
+        [](TForm1& form) {
+            ASSERT_FALSE(form.Label5->isEnabled());
+            Click(form.Label5);
+        },
+        { { "AudioVolume", "99" }, { "Edit6.text", "3" } }, "Edit6" },
+};
+
+class FinishTest : public EventLayerTest, public ::testing::WithParamInterface<FinishCase> { };
+
+TEST_P(FinishTest, RunsTheEditingDoneHandler)
+{
+    const FinishCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    ClickBox(form_->CheckBox3); // the volume field
+    ASSERT_TRUE(form_->Edit6->isEnabled());
+    if (c.typed)
+        TypeInto(form_->Edit6, QString::fromLatin1(c.typed));
+    else
+        Click(form_->Edit6);
+    ASSERT_TRUE(form_->Edit6->hasFocus());
+    form_->ViewerSettings.AudioVolume = 99;
+
+    c.finish(*form_);
+
+    EXPECT_TRUE(StateHas(StateOf(*form_), c.after));
+    const QWidget* focused = form_->focusWidget();
+    EXPECT_EQ(focused ? focused->objectName().toStdString() : "nothing", c.focused);
 }
 
-TEST_F(EventLayerTest, PushButtonTakesTheFocusBeforeItsClickHandlerRuns)
-{
-    StartWindow();
-    QTest::mouseClick(form_->Button3, Qt::LeftButton); // New config.txt
-    TypeInto(form_->Edit2, QStringLiteral("7"));
-    QTest::mouseClick(form_->Button2, Qt::LeftButton); // Save
-    EXPECT_EQ(form_->Label6->text(), "Saved");
-    EXPECT_NE(ReadWorkFile(QStringLiteral("config.txt")).find("[A=7]\r\n"), std::string::npos);
-}
+INSTANTIATE_TEST_SUITE_P(Window, FinishTest, ::testing::ValuesIn(kFinishes),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventLayerTest, TickingFromCodeRunsTheChangeHandlerOnlyOnARealChange)
 {

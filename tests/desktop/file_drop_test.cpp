@@ -72,13 +72,10 @@ std::unique_ptr<QMimeData> Files(const QStringList& paths)
     return data;
 }
 
-// A 21-slide drum with a fixed interval, audio on.
-const std::string kCardLines = "[A=15]\r\n[B=0]\r\n[C=60]\r\n[D=30]\r\n[E=20]\r\n[F=1]\r\n[H=12]\r\n";
-
 class FileDropTest : public WindowTest {
 protected:
     // The file on the card, in a folder of its own.
-    QString PutCardFile(const std::string& valueLines = kCardLines)
+    QString PutCardFile(const std::string& valueLines = FixedIntervalCardLines())
     {
         EXPECT_TRUE(QDir(workDir_.path()).mkpath(QStringLiteral("card")));
         PutConfig(ConfigWithValues(valueLines), QStringLiteral("card/viewer.txt"));
@@ -139,7 +136,7 @@ TEST_F(FileDropTest, TheFieldBeingEditedIsFinishedBeforeTheFileIsApplied)
     // The file turns the fixed interval off, which disables its field: had
     // the field kept the focus, disabling it would finish it once more on
     // the file's "0" and put the interval back to 5.
-    const QString card = PutCardFile("[A=10]\r\n[B=1]\r\n[C=60]\r\n[D=0]\r\n[E=0]\r\n[F=0]\r\n[H=25]\r\n");
+    const QString card = PutCardFile(DefaultFixtureLines());
     ASSERT_NO_FATAL_FAILURE(StartWindow());
     ASSERT_TRUE(form_->CheckBox4->isChecked());
     TypeInto(form_->Edit5, QStringLiteral("40"));
@@ -198,7 +195,7 @@ class RefusedDropTest : public FileDropTest, public ::testing::WithParamInterfac
 TEST_P(RefusedDropTest, IsRefusedWhileDraggedAndNeverApplied)
 {
     const QString card = PutCardFile();
-    PutConfig(ConfigWithValues(kCardLines), QStringLiteral("card/viewer.txt2"));
+    PutConfig(ConfigWithValues(FixedIntervalCardLines()), QStringLiteral("card/viewer.txt2"));
     ASSERT_NO_FATAL_FAILURE(StartWindow());
     const WindowState before = StateOf(*form_);
     const auto data = GetParam().data(card, WorkPath(QStringLiteral("card")));

@@ -2,7 +2,6 @@
 // writes the settings file that Qt's dialog shares between all Qt programs
 // (history, last folder, side bar, view), and leaves no file of its own.
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
@@ -19,12 +18,6 @@ namespace {
 QString SettingsFile()
 {
     return QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
-}
-
-std::string Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
 }
 
 class PrivateDialogSettingsTest : public WindowTest {
@@ -46,7 +39,7 @@ protected:
         other.endGroup();
         other.sync();
         ASSERT_EQ(other.status(), QSettings::NoError);
-        written_ = Bytes(userConfig_.filePath(QStringLiteral("QtProject.conf")));
+        written_ = FileBytes(userConfig_.filePath(QStringLiteral("QtProject.conf")));
         ASSERT_NE(written_, "<missing>");
     }
 
@@ -92,7 +85,7 @@ TEST_F(PrivateDialogSettingsTest, TheDialogNeitherReadsNorWritesQtsSharedSetting
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         ASSERT_TRUE(answered);
 
-        EXPECT_EQ(Bytes(userConfig_.filePath(QStringLiteral("QtProject.conf"))), written_);
+        EXPECT_EQ(FileBytes(userConfig_.filePath(QStringLiteral("QtProject.conf"))), written_);
         EXPECT_EQ(QDir(userConfig_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList { QStringLiteral("QtProject.conf") });
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(privateFile).path()))

@@ -41,13 +41,11 @@ void Press(QWidget* target, QKeyCombination key)
     QTest::keyClick(target, key.key(), key.keyboardModifiers());
 }
 
-const std::string kDefaultLines = "[A=10]\r\n[B=1]\r\n[C=60]\r\n[D=0]\r\n[E=0]\r\n[F=0]\r\n[H=25]\r\n";
-
 class ShortcutsTest : public WindowTest {
 protected:
     void StartNextToTheDefaults()
     {
-        ASSERT_NO_FATAL_FAILURE(PutConfig(ConfigWithValues(kDefaultLines)));
+        ASSERT_NO_FATAL_FAILURE(PutConfig(FixtureBytes("config_defaults.txt")));
         ASSERT_NO_FATAL_FAILURE(StartWindow());
     }
 
@@ -65,7 +63,7 @@ struct KeyCase {
     Command command;
     // What the window holds after the key, beyond the finished volume field.
     WindowState after;
-    // The config.txt after the key.
+    // The value lines of config.txt after the key.
     std::string file;
 };
 
@@ -77,11 +75,11 @@ void PrintTo(const KeyCase& c, std::ostream* os)
 const std::string kSavedLines = "[A=10]\r\n[B=1]\r\n[C=60]\r\n[D=0]\r\n[E=0]\r\n[F=1]\r\n[H=30]\r\n";
 
 const KeyCase kKeys[] = {
-    { kCommands[0], { { "NewConfig", "0" }, { "Label6.text", "Loaded" } }, kDefaultLines },
+    { kCommands[0], { { "NewConfig", "0" }, { "Label6.text", "Loaded" } }, DefaultFixtureLines() },
     { kCommands[1], { { "NewConfig", "0" }, { "Label6.text", "Saved" } }, kSavedLines },
     { kCommands[2], { { "NewConfig", "1" }, { "ConfigPath", "config.txt" }, { "Label6.text", "Loaded" } },
-        kDefaultLines },
-    { kCommands[3], { { "NewConfig", "0" } }, kDefaultLines },
+        DefaultFixtureLines() },
+    { kCommands[3], { { "NewConfig", "0" } }, DefaultFixtureLines() },
 };
 
 class KeyTest : public ShortcutsTest, public ::testing::WithParamInterface<KeyCase> { };
@@ -129,7 +127,7 @@ TEST_F(ShortcutsTest, AKeyDoesNothingWhileItsButtonIsDisabled)
 
         EXPECT_EQ(StateOf(*form_), before) << command.name;
         EXPECT_TRUE(form_->Edit6->hasFocus()) << command.name;
-        EXPECT_EQ(ReadWorkFile(QStringLiteral("config.txt")), ConfigWithValues(kDefaultLines));
+        EXPECT_EQ(ReadWorkFile(QStringLiteral("config.txt")), FixtureBytes("config_defaults.txt"));
     }
 }
 
@@ -168,7 +166,7 @@ TEST_F(ShortcutsTest, NoKeyWorksWhileADialogIsOpen)
 
         EXPECT_TRUE(answered) << dialog.name;
         EXPECT_EQ(StateOf(*form_), before) << dialog.name;
-        EXPECT_EQ(ReadWorkFile(QStringLiteral("config.txt")), ConfigWithValues(kDefaultLines));
+        EXPECT_EQ(ReadWorkFile(QStringLiteral("config.txt")), FixtureBytes("config_defaults.txt"));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include <ostream>
+
 #include "number_text.h"
 
 #include "edit_field.h"
@@ -65,61 +67,73 @@ TEST_F(FieldFinishingTest, EachFieldIsHeldToItsRange)
     }
 }
 
-TEST_F(FieldFinishingTest, ZeroAndEnterInTheLampDelayLeavesTheBoxTickedAndDisabled)
+// Enter in a field, and what the field's check box and the controls that
+// follow it end with.
+struct EnterCase {
+    const char* name;
+    // The config.txt the window starts next to, or none.
+    const char* startFile;
+    std::vector<UserStep> steps;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os)
 {
-    PutConfig(FixtureBytes("config_defaults.txt"));
-    StartWindow();
-    ASSERT_FALSE(form_->CheckBox5->isChecked());
-    ASSERT_EQ(form_->ViewerSettings.LampOffDelay, 60);
-
-    // Enter ticks CheckBox5, whose Validize disables the focused Edit3,
-    // which finishes Edit3 once more inside it.
-    TypeAndEnter(form_->Edit3, QStringLiteral("0"));
-    EXPECT_EQ(form_->ViewerSettings.LampOffDelay, 0);
-    EXPECT_EQ(form_->Edit3->text(), "0");
-    EXPECT_FALSE(form_->Edit3->isEnabled());
-    EXPECT_FALSE(form_->Label7->isEnabled());
-    EXPECT_TRUE(form_->CheckBox5->isChecked());
-    EXPECT_FALSE(form_->CheckBox5->isEnabled());
-
-    // Until the next Validize.
-    ClickBox(form_->CheckBox3);
-    EXPECT_TRUE(form_->CheckBox5->isEnabled());
+    *os << c.name;
 }
 
-TEST_F(FieldFinishingTest, LampDelayAboveZeroFreesTheLampBox)
+const EnterCase kEnters[] = {
+    { "ZeroLampDelayLeavesTheLampBoxTickedAndDisabled", "config_defaults.txt",
+        {
+            { nullptr, nullptr, { { "LampOffDelay", "60" }, { "CheckBox5.ticked", "0" } } },
+            // Enter ticks CheckBox5, whose Validize disables the focused
+            // Edit3, which finishes Edit3 once more inside it.
+            { "Edit3", "0",
+                { { "LampOffDelay", "0" }, { "Edit3.text", "0" }, { "Edit3.enabled", "0" },
+                    { "Label7.enabled", "0" }, { "CheckBox5.ticked", "1" }, { "CheckBox5.enabled", "0" } } },
+            // Until the next Validize.
+            { "CheckBox3", nullptr, { { "CheckBox5.enabled", "1" } } },
+        } },
+    { "LampDelayAboveZeroFreesTheLampBox", "config_defaults.txt",
+        {
+            { "Edit3", "400",
+                { { "LampOffDelay", "300" }, { "Edit3.text", "300" }, { "CheckBox5.ticked", "0" },
+                    { "CheckBox5.enabled", "1" } } },
+        } },
+    { "ReturnDelayKeepsItsBoxTicked", "config_defaults.txt",
+        {
+            { "CheckBox2", nullptr, { { "ReturnToFirst", "10" } } },
+            { "Edit4", "45",
+                { { "ReturnToFirst", "45" }, { "Edit4.text", "45" }, { "CheckBox2.ticked", "1" },
+                    { "Edit4.enabled", "1" } } },
+        } },
+    { "ZeroReturnDelayUnticksItsBox", "config_defaults.txt",
+        {
+            { "CheckBox2", nullptr, { { "ReturnToFirst", "10" } } },
+            { "Edit4", "0",
+                { { "ReturnToFirst", "0" }, { "Edit4.text", "0" }, { "CheckBox2.ticked", "0" },
+                    { "Edit4.enabled", "0" } } },
+        } },
+    // Without a file the window starts in fixed-interval mode.
+    { "IntervalFieldLeavesTheReturnBoxDisabled", nullptr,
+        {
+            { nullptr, nullptr, { { "CheckBox4.ticked", "1" } } },
+            { "Edit5", "60",
+                { { "FixedInterval", "60" }, { "Edit5.text", "60" }, { "CheckBox2.enabled", "0" } } },
+        } },
+};
+
+class EnterTest : public FieldFinishingTest, public ::testing::WithParamInterface<EnterCase> { };
+
+TEST_P(EnterTest, SetsTheFieldsBoxAndWhatFollowsIt)
 {
-    PutConfig(FixtureBytes("config_defaults.txt"));
-    StartWindow();
-    TypeAndEnter(form_->Edit3, QStringLiteral("400"));
-    EXPECT_EQ(form_->ViewerSettings.LampOffDelay, 300);
-    EXPECT_FALSE(form_->CheckBox5->isChecked());
-    EXPECT_TRUE(form_->CheckBox5->isEnabled());
+    if (const char* file = GetParam().startFile) {
+        ASSERT_NO_FATAL_FAILURE(PutConfig(FixtureBytes(file)));
+    }
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    TakeSteps(*form_, GetParam().steps);
 }
 
-TEST_F(FieldFinishingTest, ReturnDelayTicksAndUnticksItsBox)
-{
-    PutConfig(FixtureBytes("config_defaults.txt"));
-    StartWindow();
-    ClickBox(form_->CheckBox2);
-    TypeAndEnter(form_->Edit4, QStringLiteral("45"));
-    EXPECT_TRUE(form_->CheckBox2->isChecked());
-    EXPECT_EQ(form_->ViewerSettings.ReturnToFirst, 45);
-    EXPECT_EQ(form_->Edit4->text(), "45");
-
-    TypeAndEnter(form_->Edit4, QStringLiteral("0"));
-    EXPECT_FALSE(form_->CheckBox2->isChecked());
-    EXPECT_EQ(form_->ViewerSettings.ReturnToFirst, 0);
-    EXPECT_FALSE(form_->Edit4->isEnabled());
-}
-
-TEST_F(FieldFinishingTest, IntervalFieldAlwaysDisablesTheReturnBox)
-{
-    StartWindow();
-    ASSERT_TRUE(form_->CheckBox4->isChecked());
-    TypeAndEnter(form_->Edit5, QStringLiteral("60"));
-    EXPECT_EQ(form_->ViewerSettings.FixedInterval, 60);
-    EXPECT_FALSE(form_->CheckBox2->isEnabled());
-}
+INSTANTIATE_TEST_SUITE_P(Window, EnterTest, ::testing::ValuesIn(kEnters),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

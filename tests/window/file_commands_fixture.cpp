@@ -1,5 +1,6 @@
 #include "file_commands_fixture.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -14,17 +15,29 @@ void CloseUnexpected(QWidget* modal)
     FailAndClose(modal, "was not expected");
 }
 
+void NoteReportAndPressOk(QWidget* modal, Report& seen)
+{
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box || !box->button(QMessageBox::Ok))
+        return CloseUnexpected(modal);
+    seen = { true, box->windowTitle(), box->text() };
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+}
+
 } // namespace
 
 void PressOkOnNextReport(Report& seen)
 {
-    AnswerNextModal([&seen](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || !box->button(QMessageBox::Ok))
-            return CloseUnexpected(modal);
-        seen = { true, box->windowTitle(), box->text() };
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    AnswerNextModal([&seen](QWidget* modal) { NoteReportAndPressOk(modal, seen); });
+}
+
+OkOnAnyReport::OkOnAnyReport(Report& seen)
+{
+    QObject::connect(&timer_, &QTimer::timeout, [&seen] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            NoteReportAndPressOk(modal, seen);
     });
+    timer_.start(10);
 }
 
 void AnswerOpenDialog(std::function<void(QFileDialog&)> answer)

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -32,6 +33,18 @@ struct Report {
 
 // Notes the next error report and presses its OK button.
 void PressOkOnNextReport(Report& seen);
+
+// While it lives, notes an error report that comes up, if one does, and
+// presses its OK button: for a command that may fail or not.
+class OkOnAnyReport {
+public:
+    explicit OkOnAnyReport(Report& seen);
+    OkOnAnyReport(const OkOnAnyReport&) = delete;
+    OkOnAnyReport& operator=(const OkOnAnyReport&) = delete;
+
+private:
+    QTimer timer_;
+};
 
 // Answers the next open-file dialog with `answer`, which must close it.
 void AnswerOpenDialog(std::function<void(QFileDialog&)> answer);

@@ -31,8 +31,6 @@ void PrintTo(const ReadCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const std::string kFixedIntervalFile = "[A=15]\r\n[B=0]\r\n[C=60]\r\n[D=30]\r\n[E=20]\r\n[F=1]\r\n[H=12]\r\n";
-
 // What either way of reading the file gives.
 const WindowState kFixedIntervalRead = {
     { "AmountOfSlides", "15" },
@@ -75,11 +73,11 @@ TEST_P(ReadTest, AppliesTheValueLinesThenTheInterlocks)
     if (read.chosenInDialog) {
         ASSERT_TRUE(QDir(workDir_.path()).mkdir(QStringLiteral("card")));
         ASSERT_NO_FATAL_FAILURE(
-            PutConfig(ConfigWithValues(kFixedIntervalFile), QStringLiteral("card/viewer.txt")));
+            PutConfig(ConfigWithValues(FixedIntervalCardLines()), QStringLiteral("card/viewer.txt")));
         ASSERT_NO_FATAL_FAILURE(StartWindow());
         LoadChoosing(chosen);
     } else {
-        ASSERT_NO_FATAL_FAILURE(PutConfig(ConfigWithValues(kFixedIntervalFile)));
+        ASSERT_NO_FATAL_FAILURE(PutConfig(ConfigWithValues(FixedIntervalCardLines())));
         ASSERT_NO_FATAL_FAILURE(StartWindow());
     }
 

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include <ostream>
+
 #include "edit_field.h"
 #include "passive_label.h"
 #include "radio_button.h"
@@ -21,124 +23,111 @@ protected:
         ASSERT_FALSE(form_->CheckBox4->isChecked());
     }
 
-    const ViewerSettings& Settings() const { return form_->ViewerSettings; }
+    WindowState State() const { return StateOf(*form_); }
 };
 
-TEST_F(InterlocksTest, TickingFixedIntervalForcesLampOnAndNoReturn)
-{
-    ClickBox(form_->CheckBox2);
-    ASSERT_EQ(Settings().ReturnToFirst, 10);
+struct ChainCase {
+    const char* name;
+    std::vector<UserStep> steps;
+};
 
-    ClickBox(form_->CheckBox4);
-    EXPECT_EQ(Settings().FixedInterval, 10);
-    EXPECT_EQ(Settings().LampOffDelay, 0);
-    EXPECT_EQ(Settings().ReturnToFirst, 0);
-    EXPECT_EQ(form_->Edit5->text(), "10");
-    EXPECT_TRUE(form_->Edit5->isEnabled());
-    EXPECT_TRUE(form_->Label8->isEnabled());
-    EXPECT_FALSE(form_->CheckBox2->isChecked());
-    EXPECT_FALSE(form_->CheckBox2->isEnabled());
-    EXPECT_TRUE(form_->CheckBox5->isChecked());
-    EXPECT_FALSE(form_->CheckBox5->isEnabled());
-    EXPECT_EQ(form_->Edit3->text(), "0");
-    EXPECT_EQ(form_->Edit4->text(), "0");
-    for (QWidget* control : { static_cast<QWidget*>(form_->Edit3), static_cast<QWidget*>(form_->Edit4),
-             static_cast<QWidget*>(form_->Label5), static_cast<QWidget*>(form_->Label7) })
-        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+void PrintTo(const ChainCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
-TEST_F(InterlocksTest, UntickingFixedIntervalKeepsTheLampOn)
-{
-    ClickBox(form_->CheckBox4);
-    ClickBox(form_->CheckBox4);
-    EXPECT_EQ(Settings().FixedInterval, 0);
-    EXPECT_EQ(form_->Edit5->text(), "0");
-    EXPECT_FALSE(form_->Edit5->isEnabled());
-    EXPECT_TRUE(form_->CheckBox5->isChecked());
-    EXPECT_TRUE(form_->CheckBox5->isEnabled());
-    EXPECT_TRUE(form_->CheckBox2->isEnabled());
-    EXPECT_FALSE(form_->Edit3->isEnabled());
+const ChainCase kChains[] = {
+    { "TickingFixedIntervalForcesLampOnAndNoReturn",
+        {
+            { "CheckBox2", nullptr, { { "ReturnToFirst", "10" } } },
+            { "CheckBox4", nullptr,
+                { { "FixedInterval", "10" }, { "LampOffDelay", "0" }, { "ReturnToFirst", "0" },
+                    { "Edit5.text", "10" }, { "Edit5.enabled", "1" }, { "Label8.enabled", "1" },
+                    { "CheckBox2.ticked", "0" }, { "CheckBox2.enabled", "0" }, { "CheckBox5.ticked", "1" },
+                    { "CheckBox5.enabled", "0" }, { "Edit3.text", "0" }, { "Edit3.enabled", "0" },
+                    { "Label7.enabled", "0" }, { "Edit4.text", "0" }, { "Edit4.enabled", "0" },
+                    { "Label5.enabled", "0" } } },
+        } },
+    { "UntickingFixedIntervalKeepsTheLampOn",
+        {
+            { "CheckBox4", nullptr, { { "FixedInterval", "10" } } },
+            { "CheckBox4", nullptr,
+                { { "FixedInterval", "0" }, { "Edit5.text", "0" }, { "Edit5.enabled", "0" },
+                    { "CheckBox5.ticked", "1" }, { "CheckBox5.enabled", "1" }, { "CheckBox2.enabled", "1" },
+                    { "Edit3.enabled", "0" } } },
+            // Unticking "lamp is alway's on" with no delay gives the lamp 5 s.
+            { "CheckBox5", nullptr,
+                { { "LampOffDelay", "5" }, { "Edit3.text", "5" }, { "Edit3.enabled", "1" },
+                    { "Label7.enabled", "1" } } },
+        } },
+    { "ReturnToFirstGetsTenSecondsAndItsField",
+        {
+            { "CheckBox2", nullptr,
+                { { "ReturnToFirst", "10" }, { "Edit4.text", "10" }, { "Edit4.enabled", "1" },
+                    { "Label5.enabled", "1" } } },
+            { "CheckBox2", nullptr,
+                { { "ReturnToFirst", "0" }, { "Edit4.text", "0" }, { "Edit4.enabled", "0" },
+                    { "Label5.enabled", "0" } } },
+        } },
+    { "VolumeFieldFollowsMp3Audio",
+        {
+            { "CheckBox3", nullptr,
+                { { "Mp3Enabled", "1" }, { "Edit6.enabled", "1" }, { "Label4.enabled", "1" } } },
+            { "CheckBox3", nullptr,
+                { { "Mp3Enabled", "0" }, { "Edit6.enabled", "0" }, { "Label4.enabled", "0" } } },
+        } },
+    { "DrumSizeBoundsTheSlides",
+        {
+            // A bigger drum changes no count.
+            { "RadioButton2", nullptr, { { "DrumSize", "21" }, { "AmountOfSlides", "10" } } },
+            { "Edit2", "15", { { "AmountOfSlides", "15" } } },
+            { "RadioButton1", nullptr,
+                { { "DrumSize", "10" }, { "AmountOfSlides", "10" }, { "Edit2.text", "10" } } },
+            { "RadioButton2", nullptr, { { "DrumSize", "21" }, { "AmountOfSlides", "10" } } },
+        } },
+};
 
-    // Unticking "lamp is alway's on" with no delay gives the lamp 5 s.
-    ClickBox(form_->CheckBox5);
-    EXPECT_EQ(Settings().LampOffDelay, 5);
-    EXPECT_EQ(form_->Edit3->text(), "5");
-    EXPECT_TRUE(form_->Edit3->isEnabled());
-    EXPECT_TRUE(form_->Label7->isEnabled());
+class ChainTest : public InterlocksTest, public ::testing::WithParamInterface<ChainCase> { };
+
+TEST_P(ChainTest, EachClickLeavesTheSettingsConsistent)
+{
+    TakeSteps(*form_, GetParam().steps);
 }
 
-TEST_F(InterlocksTest, ReturnToFirstGetsTenSecondsAndItsField)
-{
-    ClickBox(form_->CheckBox2);
-    EXPECT_EQ(Settings().ReturnToFirst, 10);
-    EXPECT_EQ(form_->Edit4->text(), "10");
-    EXPECT_TRUE(form_->Edit4->isEnabled());
-    EXPECT_TRUE(form_->Label5->isEnabled());
-
-    ClickBox(form_->CheckBox2);
-    EXPECT_EQ(Settings().ReturnToFirst, 0);
-    EXPECT_EQ(form_->Edit4->text(), "0");
-    EXPECT_FALSE(form_->Edit4->isEnabled());
-}
-
-TEST_F(InterlocksTest, VolumeFieldFollowsMp3Audio)
-{
-    for (bool ticked : { true, false }) {
-        ClickBox(form_->CheckBox3);
-        EXPECT_EQ(Settings().Mp3Enabled, ticked ? 1 : 0);
-        EXPECT_EQ(form_->Edit6->isEnabled(), ticked);
-        EXPECT_EQ(form_->Label4->isEnabled(), ticked);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Window, ChainTest, ::testing::ValuesIn(kChains),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InterlocksTest, FadeBoxSetsOnlyItsValue)
 {
-    ClickBox(form_->CheckBox1);
-    EXPECT_EQ(Settings().FadeInOut, 0);
-    ClickBox(form_->CheckBox1);
-    EXPECT_EQ(Settings().FadeInOut, 1);
-}
-
-TEST_F(InterlocksTest, DrumSizeBoundsTheSlides)
-{
-    ClickBox(form_->RadioButton2);
-    EXPECT_EQ(Settings().DrumSize, 21);
-    EXPECT_EQ(Settings().AmountOfSlides, 10); // a bigger drum changes no count
-
-    TypeAndEnter(form_->Edit2, QStringLiteral("15"));
-    ASSERT_EQ(Settings().AmountOfSlides, 15);
-    ClickBox(form_->RadioButton1);
-    EXPECT_EQ(Settings().DrumSize, 10);
-    EXPECT_EQ(Settings().AmountOfSlides, 10);
-    EXPECT_EQ(form_->Edit2->text(), "10");
-
-    ClickBox(form_->RadioButton2);
-    EXPECT_EQ(Settings().AmountOfSlides, 10);
+    for (const char* fade : { "0", "1" }) {
+        WindowState expected = State();
+        expected["FadeInOut"] = fade;
+        expected["CheckBox1.ticked"] = fade;
+        ClickBox(form_->CheckBox1);
+        EXPECT_TRUE(StateHas(State(), expected));
+    }
 }
 
 TEST_F(InterlocksTest, WhileLoadingOnlyTheUnguardedWorkIsDone)
 {
     ClickBox(form_->CheckBox2);
-    ASSERT_EQ(Settings().ReturnToFirst, 10);
+    ASSERT_TRUE(StateHas(State(), { { "ReturnToFirst", "10" } }));
     form_->ViewerSettings.Loading = true;
 
+    // Validize waits: the return field stays enabled.
     form_->CheckBox2->setChecked(false);
-    EXPECT_EQ(Settings().ReturnToFirst, 0);
-    EXPECT_EQ(form_->Edit4->text(), "0");
-    EXPECT_TRUE(form_->Edit4->isEnabled()); // Validize waits
+    EXPECT_TRUE(
+        StateHas(State(), { { "ReturnToFirst", "0" }, { "Edit4.text", "0" }, { "Edit4.enabled", "1" } }));
 
     form_->CheckBox1->setChecked(false);
     form_->CheckBox3->setChecked(true);
-    EXPECT_EQ(Settings().FadeInOut, 0);
-    EXPECT_EQ(Settings().Mp3Enabled, 1);
-    EXPECT_FALSE(form_->Edit6->isEnabled());
+    EXPECT_TRUE(StateHas(State(), { { "FadeInOut", "0" }, { "Mp3Enabled", "1" }, { "Edit6.enabled", "0" } }));
 
     form_->CheckBox4->setChecked(true);
     form_->CheckBox2->setChecked(true);
     form_->CheckBox5->setChecked(true);
-    EXPECT_EQ(Settings().FixedInterval, 0);
-    EXPECT_EQ(Settings().ReturnToFirst, 0);
-    EXPECT_EQ(Settings().LampOffDelay, 60);
+    EXPECT_TRUE(
+        StateHas(State(), { { "FixedInterval", "0" }, { "ReturnToFirst", "0" }, { "LampOffDelay", "60" } }));
 }
 
 TEST_F(InterlocksTest, ValidizeTicksFixedIntervalWhenTheRecordHasOne)
@@ -146,12 +135,11 @@ TEST_F(InterlocksTest, ValidizeTicksFixedIntervalWhenTheRecordHasOne)
     form_->ViewerSettings.FixedInterval = 30;
     ClickBox(form_->CheckBox2);
     form_->Validize();
-    EXPECT_TRUE(form_->CheckBox4->isChecked());
-    EXPECT_EQ(Settings().FixedInterval, 30);
-    EXPECT_EQ(Settings().ReturnToFirst, 0);
-    EXPECT_EQ(Settings().LampOffDelay, 0);
-    EXPECT_EQ(form_->Edit1->text(), "config.txt"); // Validize only disables it
-    EXPECT_FALSE(form_->Edit1->isEnabled());
+    EXPECT_TRUE(StateHas(State(),
+        { { "CheckBox4.ticked", "1" }, { "FixedInterval", "30" }, { "ReturnToFirst", "0" },
+            { "LampOffDelay", "0" },
+            // Validize only disables it.
+            { "Edit1.text", "config.txt" }, { "Edit1.enabled", "0" } }));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ void WindowTest::TearDown()
 void WindowTest::PutConfig(const std::string& bytes, const QString& name)
 {
     QFile file(WorkPath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
     ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
 }
 
@@ -58,9 +58,9 @@ void WindowTest::RemoveWorkDir()
     workDir_.remove();
 }
 
-std::string WindowTest::ReadWorkFile(const QString& name) const
+std::string FileBytes(const QString& path)
 {
-    QFile file(WorkPath(name));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return "<missing>";
     return file.readAll().toStdString();
@@ -166,6 +166,30 @@ WindowState StateOf(const TForm1& form)
     if (mismatches.empty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the window differs in" << mismatches;
+}
+
+void TakeSteps(TForm1& form, const std::vector<UserStep>& steps)
+{
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const UserStep& step = steps[i];
+        const std::string which = "step " + std::to_string(i + 1);
+        if (!step.control) {
+            ASSERT_TRUE(StateHas(StateOf(form), step.after)) << "before " << which;
+            continue;
+        }
+        QWidget* control = form.findChild<QWidget*>(QString::fromLatin1(step.control));
+        auto* field = qobject_cast<QLineEdit*>(control);
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        ASSERT_TRUE(step.typed ? field && field->isEnabled() : button && button->isEnabled())
+            << which << ": " << step.control << " cannot take it";
+        if (step.typed)
+            TypeAndEnter(field, QString::fromUtf8(step.typed));
+        else if (button->isCheckable())
+            ClickBox(button);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(StateHas(StateOf(form), step.after)) << "after " << which << ": " << step.control;
+    }
 }
 
 ModalWatchdog::ModalWatchdog()

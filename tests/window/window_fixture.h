@@ -9,7 +9,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "fixture_file.h"
 #include "status_label.h" // Label6, which most tests read
@@ -34,19 +36,30 @@ private:
     int ticks_ = 0;
 };
 
+// Test failures show a QString as its text, not as a list of characters.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// The bytes of the file at `path`, or "<missing>" when it cannot be read.
+std::string FileBytes(const QString& path);
+
 // A fresh working directory for each test, optionally with a config.txt in
 // it, and the real window started there, shown and active.
 class WindowTest : public ::testing::Test {
 protected:
     void TearDown() override;
 
-    // Writes `bytes` as config.txt in the working directory.
+    // Writes `bytes` as config.txt in the working directory, or as `name`
+    // (a name there or an absolute path).
     void PutConfig(const std::string& bytes, const QString& name = QStringLiteral("config.txt"));
     // Creates and shows Form1 in the working directory, as the program does.
     void StartWindow();
 
-    QString WorkPath(const QString& name) const { return workDir_.filePath(name); }
-    std::string ReadWorkFile(const QString& name) const;
+    // A name in the working directory; an absolute path stays as it is.
+    QString WorkPath(const QString& name) const { return QDir(workDir_.path()).filePath(name); }
+    std::string ReadWorkFile(const QString& name) const { return FileBytes(WorkPath(name)); }
 
     // Runs `body` in a child process (this test run again up to here), so
     // that what it changes in the process, such as a file-size limit, cannot
@@ -88,3 +101,15 @@ WindowState StateOf(const TForm1& form);
 
 // Whether `actual` has every entry of `expected`; names each one it lacks.
 ::testing::AssertionResult StateHas(const WindowState& actual, const WindowState& expected);
+
+// A step a user takes: a click on the box or button named, or, with `typed`,
+// that text typed into the field named and Enter; then what the window
+// holds. A step that names no control is a precondition of the next.
+struct UserStep {
+    const char* control;
+    const char* typed;
+    WindowState after;
+};
+
+// Takes the steps in turn, each followed by its check.
+void TakeSteps(TForm1& form, const std::vector<UserStep>& steps);
