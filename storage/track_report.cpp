@@ -22,10 +22,9 @@ std::string SlideList(const std::vector<std::int32_t>& slides)
         if (first > 0)
             text += ", ";
         text += std::to_string(slides[first]);
-        if (last - first >= 2) {
-            text += "-" + std::to_string(slides[last]);
-        } else if (last > first) {
-            text += ", " + std::to_string(slides[last]);
+        if (last > first) {
+            text += last - first >= 2 ? "-" : ", ";
+            text += std::to_string(slides[last]);
         }
         first = last + 1;
     }
