@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -12,6 +13,9 @@
 #include "path_text.h"
 #include "track_report.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #ifdef __linux__
 #include <dirent.h>
 
@@ -22,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { Track, EmptyFile, Folder, Link };
+enum class Kind { Track, EmptyFile, Folder, Link, Fifo };
 
 // An entry of a card, its path relative to the card folder.
 struct Entry {
@@ -49,6 +53,12 @@ Entry Folder(std::string path)
 Entry Link(std::string path, std::string target)
 {
     return { Kind::Link, std::move(path), std::move(target) };
+}
+
+// Reading it would wait for a writer for ever.
+Entry Fifo(std::string path)
+{
+    return { Kind::Fifo, std::move(path), {} };
 }
 
 std::string TrackName(int slide)
@@ -125,6 +135,14 @@ protected:
             break;
         case Kind::Link:
             fs::create_symlink(entry.linkTarget, path, error);
+            break;
+        case Kind::Fifo:
+#ifdef _WIN32
+            error = std::make_error_code(std::errc::operation_not_supported);
+#else
+            if (mkfifo(path.c_str(), 0644) != 0)
+                error = std::error_code(errno, std::generic_category());
+#endif
             break;
         }
         if (error)
@@ -240,7 +258,7 @@ TEST_P(LayoutTest, FindsTheTracksOfTheSlidesChecked)
 #endif
     for (const Entry& entry : c.entries) {
         const auto made = Make(entry);
-        if (!made && entry.kind == Kind::Link)
+        if (!made && (entry.kind == Kind::Link || entry.kind == Kind::Fifo))
             GTEST_SKIP() << made.message();
         ASSERT_TRUE(made);
     }
@@ -295,6 +313,7 @@ const NotATrackCase kNotATrack[] = {
     { "LinkToAnEmptyFile", { EmptyFile("empty.mp3"), Link("MP3/0001 x.mp3", "../empty.mp3") } },
     { "LinkToAFolder", { Folder("music"), Link("MP3/0001 x.mp3", "../music") } },
     { "HiddenLinkToATrack", { Track("music/a.mp3"), Link("MP3/.0001 x.mp3", "../music/a.mp3") } },
+    { "Fifo", { Fifo("MP3/0001 x.mp3") } },
 };
 
 class NotATrackTest : public CardTest, public ::testing::WithParamInterface<NotATrackCase> { };
@@ -303,7 +322,7 @@ TEST_P(NotATrackTest, LeavesTheSlideWithout)
 {
     for (const Entry& entry : GetParam().entries) {
         const auto made = Make(entry);
-        if (!made && entry.kind == Kind::Link)
+        if (!made && (entry.kind == Kind::Link || entry.kind == Kind::Fifo))
             GTEST_SKIP() << made.message();
         ASSERT_TRUE(made);
     }
