@@ -8,9 +8,11 @@
 
 // The MP3 tracks on the card for the slides the viewer shows. For slide n the
 // viewer plays a file from the folder named MP3 (any letter case) beside
-// config.txt, whose name starts with n as four digits and ends in .mp3 (any
-// letter case); what lies between is a remark: "0001 Welcome.mp3",
-// "0002.MP3". Only names, types and sizes are read; nothing is written.
+// config.txt: a regular file of more than 0 bytes (or a link to one), not
+// hidden, whose name starts with n as four digits and ends in .mp3 (any
+// letter case). What lies between is a remark, whatever it is:
+// "0001 Welcome.mp3", "0002.MP3", and "00012.mp3" for slide 1. Only names,
+// types and sizes are read; nothing is written.
 
 // A drum holds at most this many slides, so no more are ever checked.
 constexpr std::int32_t kMostSlidesChecked = 21;
