@@ -191,14 +191,16 @@ void TForm1::ConnectHandlers()
 void TForm1::ConnectDesktop()
 {
     AddCommandShortcuts(this, Button1, Button2, Button3, Button4);
-    // A dropped file stands for a click on "Load Config.txt" and a choice in
-    // its dialog: the button takes the focus first, which finishes the field
-    // being edited, so that no field is being edited while the file is
+    AcceptFileDrops(this, [this](const QString& path) { OpenFile(path); });
+}
+
+void TForm1::OpenFile(const QString& path)
+{
+    // As for a click, the button takes the focus first, which finishes the
+    // field being edited, so that no field is being edited while the file is
     // applied.
-    AcceptFileDrops(this, [this](const QString& path) {
-        Button1->setFocus(Qt::OtherFocusReason);
-        RunHandler(this, [this, &path] { LoadChosenFile(path); });
-    });
+    Button1->setFocus(Qt::OtherFocusReason);
+    RunHandler(this, [this, &path] { LoadChosenFile(path); });
 }
 
 void TForm1::ShowTooltips()

@@ -68,6 +68,10 @@ public:
     // What choosing a file in the open-file dialog does: its full path
     // becomes ConfigPath, shows in Edit1, and Read_settings runs.
     void LoadChosenFile(const QString& path);
+    // A file handed to the window from outside (dropped on it, or named on
+    // the command line) is opened as a click on "Load Config.txt" and a
+    // choice of that file in its dialog would: any failure is reported.
+    void OpenFile(const QString& path);
 
     // Interlocks.
     void Validize();
