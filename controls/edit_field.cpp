@@ -17,6 +17,7 @@ void EditField::FinishEditing()
 {
     if (editingDone_)
         editingDone_();
+    emit editingDone();
 }
 
 void EditField::keyReleaseEvent(QKeyEvent* event)

@@ -21,6 +21,10 @@ public:
     // Runs the handler as if the user had finished editing.
     void FinishEditing();
 
+signals:
+    // After the editing-done handler, for what follows a finished field.
+    void editingDone();
+
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

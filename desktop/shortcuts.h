@@ -9,5 +9,5 @@ class QWidget;
 // focus, which finishes the field being edited, then its command runs. A key
 // does nothing while its button is disabled or a dialog is open. Each
 // button's tooltip names its key.
-void AddCommandShortcuts(QWidget* window, QPushButton* open, QPushButton* save, QPushButton* create,
-    QPushButton* quit);
+void AddCommandShortcuts(
+    QWidget* window, QPushButton* open, QPushButton* save, QPushButton* create, QPushButton* quit);

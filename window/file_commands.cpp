@@ -52,8 +52,8 @@ private:
 
 void TForm1::Button1Click()
 {
-    const QString chosen = ChooseFileToOpen(
-        this, QStringLiteral("Open existing file"), QDir::currentPath(), QStringLiteral("Text file *.txt (*.txt)"));
+    const QString chosen = ChooseFileToOpen(this, QStringLiteral("Open existing file"), QDir::currentPath(),
+        QStringLiteral("Text file *.txt (*.txt)"));
     if (chosen.isEmpty())
         return;
 

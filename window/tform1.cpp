@@ -17,6 +17,7 @@
 #include "radio_button.h"
 #include "shortcuts.h"
 #include "status_label.h"
+#include "warning_label.h"
 #include "window_accessibility.h"
 
 namespace {
@@ -77,11 +78,13 @@ TForm1::TForm1(QWidget* parent)
     ConnectHandlers();
     ApplyFocusPolicy(this);
     ConnectDesktop();
+    ConnectTrackCheck();
 
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     move(desktop.center() - rect().center());
 
     RunHandler(this, [this] { FormCreate(); });
+    CheckTracks();
     Button1->setFocus();
 }
 
@@ -146,6 +149,9 @@ void TForm1::CreateControls()
     Label6->setFont(statusFont);
     Button3 = Create<QPushButton>(this, "Button3", { 16, 62, 96, 25 }, QStringLiteral("New config.txt"));
     Button4 = Create<QPushButton>(this, "Button4", { 600, 62, 96, 25 }, QStringLiteral("Cancel and exit"));
+    // In the free space of the left column, under CheckBox1.
+    TrackCheck = Create<WarningLabel>(this, "TrackCheck", { 16, 218, 256, 58 });
+    TrackCheck->hide();
 
     // A screen reader names each field after its label.
     Label3->setBuddy(Edit2);
@@ -201,6 +207,7 @@ void TForm1::OpenFile(const QString& path)
     // applied.
     Button1->setFocus(Qt::OtherFocusReason);
     RunHandler(this, [this, &path] { LoadChosenFile(path); });
+    CheckTracks();
 }
 
 void TForm1::ShowTooltips()

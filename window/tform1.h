@@ -12,6 +12,7 @@ class EditField;
 class PassiveLabel;
 class RadioButton;
 class StatusLabel;
+class WarningLabel;
 
 // The one window of the program. It owns the settings record and keeps the
 // controls and the record in step: the handlers below are the only code that
@@ -54,6 +55,8 @@ public:
     StatusLabel* Label6; // the status: "Not loaded", "Loaded", "Saved", "Not saved"
     QPushButton* Button3; // "New config.txt"
     QPushButton* Button4; // "Cancel and exit"
+    // Whether the card's MP3 folder holds a track for every slide.
+    WarningLabel* TrackCheck;
 
     // Start-up.
     void FormCreate();
@@ -73,6 +76,9 @@ public:
     // choice of that file in its dialog would: any failure is reported.
     void OpenFile(const QString& path);
 
+    // The MP3 tracks on the card, shown in TrackCheck.
+    void CheckTracks();
+
     // Interlocks.
     void Validize();
     void CheckBox1Change();
@@ -90,10 +96,14 @@ public:
     void Edit5EditingDone();
     void Edit6EditingDone();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void CreateControls();
     void ConnectHandlers();
     void ConnectDesktop();
+    void ConnectTrackCheck();
     void ShowTooltips();
     void ApplyValueLine(char key, const std::string& text);
     // The status after a save: the green tick and "Saved", or the red cross

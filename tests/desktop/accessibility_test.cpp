@@ -61,7 +61,7 @@ TEST_F(AccessibilityTest, TheWindowIsAWindowNamedByItsCaption)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), "3D slide rotary viewer configuration 1.0");
-    EXPECT_EQ(window->childCount(), 28);
+    EXPECT_EQ(window->childCount(), 29);
 }
 
 TEST_F(AccessibilityTest, TabVisitsTheControlsInTheDesignsOrder)

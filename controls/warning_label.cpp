@@ -1,0 +1,40 @@
+#include "warning_label.h"
+
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+// The icon's size and the room it takes left of the text.
+constexpr int kIconSize = 16;
+constexpr int kIconRoom = kIconSize + 4;
+
+} // namespace
+
+WarningLabel::WarningLabel(QWidget* parent)
+    : PassiveLabel(parent)
+{
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void WarningLabel::SetWarning(bool warning)
+{
+    if (warning == warning_)
+        return;
+    warning_ = warning;
+    // The text keeps its place whether or not the icon shows.
+    setIndent(warning ? kIconRoom : 0);
+    update();
+}
+
+void WarningLabel::paintEvent(QPaintEvent* event)
+{
+    PassiveLabel::paintEvent(event);
+    if (!warning_)
+        return;
+    const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this);
+    QPainter painter(this);
+    icon.paint(&painter, QRect(0, 0, kIconSize, kIconSize), Qt::AlignCenter,
+        isEnabled() ? QIcon::Normal : QIcon::Disabled);
+}
