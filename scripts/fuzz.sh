@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Fuzzes the config.txt reader and the number texts for a bounded time.
-# Usage: scripts/fuzz.sh [SECONDS]   (default 20)
+# Fuzzes for a bounded time each: the config.txt reader and the number texts
+# (config_fuzzer), then a whole load in the real window, offscreen
+# (load_fuzzer).
+# Usage: scripts/fuzz.sh [SECONDS]   (default 20, for each fuzzer)
 # Needs clang++ with its sanitizer and libFuzzer runtimes (Debian: clang,
-# libclang-rt-14-dev); without clang++ it says so and skips. Fails on any
-# crash, leak, timeout or broken property, and leaves the failing input under
-# the build folder, never in the source tree.
+# libclang-rt-14-dev) and Qt 6 Widgets; without clang++ it says so and skips.
+# Fails on any crash, leak, timeout or broken property, and leaves the failing
+# input under the build folder, never in the source tree.
 # FUZZ_BUILD_DIR overrides the build folder (default build/fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,35 +28,56 @@ build=$(cd "$build" && pwd)
 artifacts=$build/fuzz-artifacts
 mkdir -p "$artifacts"
 
-echo "== Building config_fuzzer in $build"
+echo "== Building config_fuzzer and load_fuzzer in $build"
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSLIDEVIEWER_WINDOW=OFF -DSLIDEVIEWER_FUZZ=ON >/dev/null
-cmake --build "$build" -j2 --target config_fuzzer
+    -DSLIDEVIEWER_WINDOW=ON -DSLIDEVIEWER_FUZZ=ON >/dev/null
+cmake --build "$build" -j2 --target config_fuzzer load_fuzzer
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/config_fuzzer.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cp -r tests/fuzz/corpus "$work/corpus"
-
-echo "== Fuzzing for $seconds s (failing inputs go to $artifacts/)"
+# The load fuzzer's own folders go here too, so that a crash leaves none behind.
+mkdir "$work/tmp"
+export TMPDIR=$work/tmp
 export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-status=0
-# The outer timeout only guards against a fuzzer that stops answering;
-# libFuzzer itself stops after max_total_time.
-timeout --kill-after=10 $((seconds + 60)) \
-    "$build/tests/fuzz/config_fuzzer" \
-    -max_total_time="$seconds" -timeout=5 -rss_limit_mb=512 -max_len=8192 \
-    -artifact_prefix="$artifacts/" -print_final_stats=1 \
-    "$work/corpus" >"$work/log" 2>&1 || status=$?
 
-if [ "$status" -ne 0 ]; then
-    cp "$work/log" "$artifacts/last-failure.log"
-    grep -m 8 -E 'property violated|ERROR:|SUMMARY:|Test unit written|^artifact_prefix' "$work/log" || tail -n 30 "$work/log"
-    echo "fuzz.sh: config_fuzzer failed (exit $status)." >&2
-    echo "Full log: $artifacts/last-failure.log; failing inputs, newest first:" >&2
-    ls -t "$artifacts" | grep -v '^last-failure.log$' | head -n 5 | sed "s|^|  $artifacts/|" >&2 || true
-    echo "Replay one with: $build/tests/fuzz/config_fuzzer FILE" >&2
-    exit 1
-fi
-grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/log" || true
-echo "fuzz.sh: no failures in $seconds s"
+# run_fuzzer NAME CORPUS_FOLDER... -- LIBFUZZER_OPTION...
+run_fuzzer() {
+    local name=$1
+    shift
+    local corpus=$work/corpus-$name
+    mkdir "$corpus"
+    while [ "$1" != "--" ]; do
+        cp "$1"/* "$corpus/"
+        shift
+    done
+    shift
+
+    echo "== Fuzzing with $name for $seconds s (failing inputs go to $artifacts/)"
+    local log=$work/$name.log status=0
+    # The outer timeout only guards against a fuzzer that stops answering;
+    # libFuzzer itself stops after max_total_time.
+    timeout --kill-after=10 $((seconds + 60)) \
+        "$build/tests/fuzz/$name" \
+        -max_total_time="$seconds" -max_len=8192 \
+        -artifact_prefix="$artifacts/" -print_final_stats=1 \
+        "$@" "$corpus" >"$log" 2>&1 || status=$?
+
+    if [ "$status" -ne 0 ]; then
+        cp "$log" "$artifacts/last-failure.log"
+        grep -m 8 -E 'property violated|ERROR:|SUMMARY:|Test unit written|^artifact_prefix' "$log" || tail -n 30 "$log"
+        echo "fuzz.sh: $name failed (exit $status)." >&2
+        echo "Full log: $artifacts/last-failure.log; failing inputs, newest first:" >&2
+        ls -t "$artifacts" | grep -v '^last-failure.log$' | head -n 5 | sed "s|^|  $artifacts/|" >&2 || true
+        echo "Replay one with: $build/tests/fuzz/$name FILE" >&2
+        exit 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+}
+
+run_fuzzer config_fuzzer tests/fuzz/corpus -- -timeout=5 -rss_limit_mb=512
+# The load fuzzer keeps one window with Qt for the whole run.
+run_fuzzer load_fuzzer tests/fuzz/corpus tests/fixtures -- \
+    -timeout=10 -rss_limit_mb=2048 -dict=tests/fuzz/load_fuzzer.dict
+echo "fuzz.sh: no failures in $seconds s of each fuzzer"

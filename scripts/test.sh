@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program and every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs the tests, then fuzzes the file reader for
-# a short while; builds and checks the Debian package; builds the program and
-# its tests for Windows (and, once, Qt for Windows), runs the tests under Wine
-# and checks the installer end to end. Installs the Debian packages it needs
-# when they are missing.
+# UndefinedBehaviorSanitizer, runs the tests, then fuzzes the file reader and
+# a whole load in the window for a short while; builds and checks the Debian
+# package; builds the program and its tests for Windows (and, once, Qt for
+# Windows), runs the tests under Wine and checks the installer end to end.
+# Installs the Debian packages it needs when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +24,7 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j"$(nproc)"
 
-echo "== Fuzzing the file reader"
+echo "== Fuzzing the file reader and the load"
 scripts/fuzz.sh 20
 scripts/package-test.sh
 scripts/windows-test.sh
