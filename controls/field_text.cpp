@@ -19,3 +19,10 @@ void ShowText(QLineEdit* field, const std::string& utf8Text)
 {
     field->setText(QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())));
 }
+
+void ShowTextAsRead(QLineEdit* field, const std::string& utf8Text)
+{
+    ShowText(field, utf8Text);
+    if (const std::int32_t value = TextToInteger(utf8Text); FieldValue(field) != value)
+        ShowNumber(field, value);
+}

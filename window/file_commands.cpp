@@ -118,7 +118,7 @@ void TForm1::ApplyValueLine(char key, const std::string& text)
     switch (key) {
     case kKeyAmountOfSlides:
         ViewerSettings.AmountOfSlides = value;
-        ShowText(Edit2, text);
+        ShowTextAsRead(Edit2, text);
         ViewerSettings.DrumSize = ViewerSettings.AmountOfSlides > 10 ? 21 : 10;
         break;
     case kKeyFadeInOut:
@@ -127,19 +127,19 @@ void TForm1::ApplyValueLine(char key, const std::string& text)
         break;
     case kKeyLampOffDelay:
         ViewerSettings.LampOffDelay = value;
-        ShowText(Edit3, text);
+        ShowTextAsRead(Edit3, text);
         Edit3EditingDone();
         CheckBox5->setChecked(ViewerSettings.LampOffDelay == 0);
         break;
     case kKeyReturnToFirst:
         ViewerSettings.ReturnToFirst = value;
-        ShowText(Edit4, text);
+        ShowTextAsRead(Edit4, text);
         if (ViewerSettings.ReturnToFirst > 0)
             CheckBox2->setChecked(true);
         break;
     case kKeyFixedInterval:
         ViewerSettings.FixedInterval = value;
-        ShowText(Edit5, text);
+        ShowTextAsRead(Edit5, text);
         if (ViewerSettings.FixedInterval == 0)
             CheckBox4->setChecked(false);
         break;
@@ -149,7 +149,7 @@ void TForm1::ApplyValueLine(char key, const std::string& text)
         break;
     case kKeyAudioVolume:
         ViewerSettings.AudioVolume = value;
-        ShowText(Edit6, text);
+        ShowTextAsRead(Edit6, text);
         break;
     default:
         break;

@@ -93,9 +93,14 @@ bool ReachesFieldUnchanged(std::string_view text)
     return Utf8(FromUtf8(text)) == text;
 }
 
+// A text that Qt would change on its way into the field into one that stands
+// for another number is shown as the number read instead.
 FieldState ShownAsRead(std::string_view text, std::int32_t value)
 {
-    return { FromUtf8(text), value, !ReachesFieldUnchanged(text) };
+    const bool altered = !ReachesFieldUnchanged(text);
+    if (altered && ValueOfText(FromUtf8(text)) != value)
+        return { FromUtf8(IntegerToText(value)), value, altered };
+    return { FromUtf8(text), value, altered };
 }
 
 FieldState ShownAsNumber(std::int32_t value)
@@ -106,11 +111,6 @@ FieldState ShownAsNumber(std::int32_t value)
 void CheckNumberFields(const TForm1& form, const FormState& expected, const std::string& context)
 {
     for (const NumberField& field : kNumberFields) {
-        // A text that changed on its way into the field is left to the
-        // comparison with the expected state: the window shows it as Qt
-        // made it and holds the number of the bytes read.
-        if (expected.fields.at(field.key).altered)
-            continue;
         const QString text = (form.*field.edit)->text();
         const std::int32_t value = form.ViewerSettings.*field.value;
         Require(ValueOfText(text) == value,
@@ -222,7 +222,7 @@ FormState ExpectedAfterLoad(const FormState& before, const std::optional<std::st
                 break;
             case kKeyLampOffDelay: {
                 // Its handler takes the number back from the field's text.
-                const std::int32_t delay = LimitLampOffDelay(ValueOfText(FromUtf8(text)));
+                const std::int32_t delay = LimitLampOffDelay(ValueOfText(ShownAsRead(text, value).text));
                 after.fields[key] = ShownAsNumber(delay);
                 after.lampOnTicked = delay == 0;
                 break;

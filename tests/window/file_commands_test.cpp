@@ -111,6 +111,46 @@ TEST_F(FileCommandsTest, NumbersAreShownAsReadAndSavedInDecimal)
         State(), { { "Label6.text", "Saved" }, { "Image3.visible", "0" }, { "Image4.visible", "1" } }));
 }
 
+// Value texts whose bytes Qt would not show as they are: a field never shows
+// a number the record does not hold, and the save writes what it shows.
+TEST_F(FileCommandsTest, ATextQtCannotShowAsReadIsShownAsTheNumberRead)
+{
+    struct Case {
+        const char* what;
+        std::string valueLines;
+        WindowState shown;
+    };
+    const Case cases[] = {
+        // Qt drops a byte order mark: "5" would show while the bytes are no number.
+        { "byte order mark",
+            "[A=\xEF\xBB\xBF"
+            "5]\r\n[E=\xEF\xBB\xBF"
+            "7]\r\n",
+            { { "Edit2.text", "0" }, { "AmountOfSlides", "0" }, { "Edit5.text", "0" },
+                { "FixedInterval", "0" } } },
+        // The lamp delay goes through its field: the field's number is the one read.
+        { "byte order mark in the lamp delay",
+            "[C=\xEF\xBB\xBF"
+            "5]\r\n",
+            { { "Edit3.text", "0" }, { "LampOffDelay", "0" }, { "CheckBox5.ticked", "1" } } },
+        // A zero byte ends the number; the bytes after it that are no UTF-8
+        // would make the field's text too long to be one.
+        { "zero byte before bytes that are no UTF-8",
+            std::string("[H=5\0", 6) + std::string(130, '\xFF') + "]\r\n",
+            { { "Edit6.text", "5" }, { "AudioVolume", "5" } } },
+        // What Qt shows as it is stays as read.
+        { "as read", "[A=007]\r\n[H= 12]\r\n",
+            { { "Edit2.text", "007" }, { "AmountOfSlides", "7" }, { "Edit6.text", " 12" },
+                { "AudioVolume", "12" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(PutConfig(ConfigWithValues(c.valueLines)));
+        ASSERT_NO_FATAL_FAILURE(StartWindow());
+        EXPECT_TRUE(StateHas(State(), c.shown));
+    }
+}
+
 // "Save Config.txt" with no file to replace and no "New config.txt" before.
 struct NothingToSaveCase {
     const char* name;
