@@ -20,6 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
 suite=bookworm
+# The search path a container gives its command.
 chroot_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 title="3D slide rotary viewer configuration 1.0"
 
@@ -34,6 +35,7 @@ if [ "${1:-}" = --inside ]; then
     step=$2
     root=$3
     mounted=()
+    # shellcheck disable=SC2317 # run by the EXIT trap
     unmount_all() {
         local i
         for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
@@ -53,11 +55,11 @@ if [ "${1:-}" = --inside ]; then
         mount --make-rslave "$root/dev"
         mounted+=("$root/dev")
     }
-    # in_chroot COMMAND [VARIABLE=VALUE...]: runs the shell command as root in the chroot, in a clean
-    # environment with the variables given.
+    # in_chroot COMMAND [VARIABLE=VALUE...]: runs the shell command as root in the chroot, in the
+    # environment a container gives its command (root's home, the default search path, no locale, no
+    # terminal) with the variables given.
     in_chroot() {
-        chroot "$root" /usr/bin/env -i HOME=/root PATH="$chroot_path" LANG=C.UTF-8 TERM=dumb "${@:2}" \
-            bash -c "$1"
+        chroot "$root" /usr/bin/env -i HOME=/root PATH="$chroot_path" "${@:2}" bash -c "$1"
     }
     case $step in
     debootstrap)
@@ -69,7 +71,9 @@ if [ "${1:-}" = --inside ]; then
     run)
         card=$4
         mount_for_chroot
-        in_chroot "cd '$card' && /root/slideviewer-config/scripts/run.sh" DISPLAY="$DISPLAY"
+        # A user's terminal, with its locale and the display of the desktop.
+        in_chroot "cd '$card' && /root/slideviewer-config/scripts/run.sh" LANG=C.UTF-8 TERM=dumb \
+            DISPLAY="$DISPLAY"
         ;;
     ci)
         mount_for_chroot
@@ -82,6 +86,7 @@ if [ "${1:-}" = --inside ]; then
             mounted+=("$target")
             echo "Qt for Windows from this machine, read-only: $qt"
         done
+        # As CI's container starts it: nothing in the environment but the home folder and the search path.
         in_chroot "cd /root/slideviewer-config && .ci/run"
         ;;
     esac

@@ -16,10 +16,11 @@ cd "$(dirname "$0")/.."
 # shellcheck source=scripts/xvfb.sh
 source scripts/xvfb.sh
 
+# shellcheck source=scripts/packages.sh
+source scripts/packages.sh
+
 echo "== Checking the build and packaging packages"
-# CPack's Debian generator needs file; the package's time comes from git.
-scripts/deps.sh cmake g++ make qt6-base-dev fonts-liberation2 dpkg-dev file git lintian \
-    desktop-file-utils appstream xvfb xdotool
+scripts/deps.sh "${package_test_packages[@]}"
 
 build=${PACKAGE_BUILD_DIR:-build/package}
 mkdir -p "$build"

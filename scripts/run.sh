@@ -6,8 +6,11 @@ set -euo pipefail
 here=$(pwd)
 cd "$(dirname "$0")/.."
 
+# shellcheck source=scripts/packages.sh
+source scripts/packages.sh
+
 echo "== Checking the build packages"
-scripts/deps.sh cmake g++ make qt6-base-dev fonts-liberation2
+scripts/deps.sh "${program_packages[@]}"
 
 echo "== Building in build/release"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

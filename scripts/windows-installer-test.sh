@@ -14,8 +14,14 @@ source=$PWD
 source scripts/xvfb.sh
 # shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh
+# shellcheck source=scripts/utf8-locale.sh
+source scripts/utf8-locale.sh
+# The program's folder is named with non-ASCII letters.
+use_utf8_locale
+# shellcheck source=scripts/packages.sh
+source scripts/packages.sh
 
-scripts/deps.sh wine wine64 xvfb xauth xdotool x11-utils evilwm imagemagick
+scripts/deps.sh "${installer_test_packages[@]}"
 
 build=$(cd "${WINDOWS_BUILD_DIR:-build/windows}" && pwd)
 setups=("$build"/slideviewer-config-*-windows-x64.exe)

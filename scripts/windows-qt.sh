@@ -6,12 +6,27 @@
 # tree and does nothing when that version is already there.
 # Prints the Qt folder as its last line. SLIDEVIEWER_WINDOWS_QT overrides the folder
 # (default ~/.cache/slideviewer-config/qt-VERSION-mingw-w64).
+# Usage: scripts/windows-qt.sh [--prepare]
+#   --prepare  only the steps that use apt (as a user, through sudo): installs the packages of the build
+#              and, when this Qt is not built yet, makes Debian's sources reachable. The build after
+#              it needs neither, so it can run in the background without a terminal and without
+#              meeting another apt run on apt's lock.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
+prepare_only=
+case ${1:-} in
+--prepare) prepare_only=yes ;;
+"") ;;
+*)
+    echo "Usage: scripts/windows-qt.sh [--prepare]" >&2
+    exit 2
+    ;;
+esac
 
-scripts/deps.sh dpkg-dev cmake ninja-build qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix \
-    >&2
+# shellcheck source=scripts/packages.sh
+source scripts/packages.sh
+scripts/deps.sh "${windows_qt_packages[@]}" >&2
 
 # The host Qt's Debian version, e.g. 6.4.2+dfsg-10: the source package must be the same.
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
@@ -42,11 +57,6 @@ if [ -f "$stamp" ]; then
     exit 0
 fi
 
-started=$(date +%s)
-work=$cache/qt6-base-$version-work
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-
 # Debian's archive gives the sources once a deb-src entry stands beside each deb entry.
 if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
     echo "== Adding deb-src entries for Debian's sources" >&2
@@ -62,6 +72,14 @@ if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
     fi
     "${sudo[@]}" apt-get update -qq
 fi
+if [ -n "$prepare_only" ]; then
+    exit 0
+fi
+
+started=$(date +%s)
+work=$cache/qt6-base-$version-work
+rm -rf "$work" "$prefix"
+mkdir -p "$work"
 
 echo "== Fetching Debian's source package qt6-base $version" >&2
 (cd "$work" && apt-get source -qq --download-only "qt6-base=$version" >&2 &&

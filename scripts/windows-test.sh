@@ -8,9 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
+# shellcheck source=scripts/utf8-locale.sh
+source scripts/utf8-locale.sh
+use_utf8_locale
+# shellcheck source=scripts/packages.sh
+source scripts/packages.sh
 
 echo "== Checking the cross-build packages"
-scripts/deps.sh cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64 nsis
+scripts/deps.sh "${windows_test_packages[@]}"
 
 echo "== Qt for Windows"
 qt=$(scripts/windows-qt.sh | tail -n 1)
