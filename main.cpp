@@ -1,8 +1,7 @@
 #include <QApplication>
-#include <QFileInfo>
-#include <QTimer>
 
 #include "command_line.h"
+#include "named_file.h"
 #include "tform1.h"
 
 int main(int argc, char* argv[])
@@ -17,12 +16,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     TForm1 Form1;
     Form1.show();
-    if (!commandLine.path.isEmpty()) {
-        // Once the window shows, as if chosen in the dialog, which hands
-        // over a full path.
-        const QString file = QFileInfo(commandLine.path).absoluteFilePath();
-        QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.OpenFile(file); });
-    }
+    if (!commandLine.path.isEmpty())
+        OpenNamedFileOnceShown(Form1, commandLine.path);
     // Closing the window ends the program; nothing is saved on the way out.
     return application.exec();
 }

@@ -456,8 +456,7 @@ const RefusalCase kRefusals[] = {
     { "UnknownShortOption", { QStringLiteral("-x"), QStringLiteral("card.txt") }, "Unknown option 'x'." },
     { "UnknownOptions", { QStringLiteral("--bogus"), QStringLiteral("-x") }, "Unknown options: bogus, x." },
     // Qt takes -platform's value only from the next argument.
-    { "PlatformJoinedToItsValue", { QStringLiteral("-platform=offscreen") },
-        "Unknown option 'platform'." },
+    { "PlatformJoinedToItsValue", { QStringLiteral("-platform=offscreen") }, "Unknown option 'platform'." },
     { "QtOptionWithoutItsValue", { QStringLiteral("card.txt"), QStringLiteral("-style") },
         "Missing value after '-style'." },
     { "CheckWithoutPath", { QStringLiteral("--check") }, "Missing value after '--check'." },
