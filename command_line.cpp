@@ -39,7 +39,8 @@ Qt's own options, such as -platform NAME, -style NAME and -reverse, work as
 Qt documents them.
 
 Exit status:
-  0  The window was closed. --check: the card is ready.
+  0  The window was closed; --help and --version. --check: the card is
+     ready.
   1  --check: the settings were read, but MP3 audio is on and the MP3
      folder is missing or cannot be read, or a slide has no track or more
      than one.
