@@ -14,20 +14,22 @@
 namespace {
 
 #ifdef Q_OS_WIN
-// Whether the standard handle leads to a file, a pipe or a console.
-bool IsConnected(DWORD standardHandle)
+// Whether the standard handle is redirected: to a file, a pipe or a device
+// such as NUL, but not to a console.
+bool IsRedirected(DWORD standardHandle)
 {
     const HANDLE handle = GetStdHandle(standardHandle);
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN
+        && !GetConsoleMode(handle, &mode);
 }
 
-// A console takes UTF-16 whatever its code page; a file or a pipe gets the
-// UTF-8 bytes.
-bool WriteToConsole(std::FILE* stream, std::string_view utf8)
+// A console takes UTF-16, whatever its code page.
+bool WriteToConsole(DWORD standardHandle, std::string_view utf8)
 {
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    const HANDLE handle = GetStdHandle(standardHandle);
     DWORD mode = 0;
-    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
         return false;
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     DWORD written = 0;
@@ -36,10 +38,15 @@ bool WriteToConsole(std::FILE* stream, std::string_view utf8)
 }
 #endif
 
+// A file or a pipe gets the UTF-8 bytes, through the C library's stream.
 void Write(std::FILE* stream, std::string_view utf8)
 {
 #ifdef Q_OS_WIN
-    if (WriteToConsole(stream, utf8))
+    if (WriteToConsole(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, utf8))
+        return;
+    // Started without a console and not redirected, the stream leads
+    // nowhere, and the C library would take a write for a bad call.
+    if (_fileno(stream) < 0)
         return;
 #endif
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
@@ -62,14 +69,21 @@ std::string OneLine(std::string_view utf8)
 void UseStartingConsole()
 {
 #ifdef Q_OS_WIN
-    const bool outConnected = IsConnected(STD_OUTPUT_HANDLE);
-    const bool errorConnected = IsConnected(STD_ERROR_HANDLE);
-    if ((outConnected && errorConnected) || !AttachConsole(ATTACH_PARENT_PROCESS))
+    const bool outRedirected = IsRedirected(STD_OUTPUT_HANDLE);
+    const bool errorRedirected = IsRedirected(STD_ERROR_HANDLE);
+    // Fails where the program is attached to a console already, as Wine
+    // attaches a window program started from one; its handles then lead
+    // there.
+    if ((outRedirected && errorRedirected) || !AttachConsole(ATTACH_PARENT_PROCESS))
         return;
-    if (!outConnected)
-        std::freopen("CONOUT$", "w", stdout);
-    if (!errorConnected)
-        std::freopen("CONOUT$", "w", stderr);
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE)
+        return;
+    if (!outRedirected)
+        SetStdHandle(STD_OUTPUT_HANDLE, console);
+    if (!errorRedirected)
+        SetStdHandle(STD_ERROR_HANDLE, console);
 #endif
 }
 

@@ -55,3 +55,10 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # and refuses a 32-bit Windows, where the program could not run.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+
+# "Open with" offers the program for .txt files, without making it their default; the uninstaller
+# removes exactly those keys again (open_with.nsh).
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+    "!include '${windows_dir}/open_with.nsh'\n  !insertmacro SLIDEVIEWER_REGISTER_OPEN_WITH")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "!include '${windows_dir}/open_with.nsh'\n  !insertmacro SLIDEVIEWER_UNREGISTER_OPEN_WITH")

@@ -23,7 +23,8 @@
 #include <sys/stat.h>
 #endif
 
-#include "fixture_file.h"
+#include "built_program.h"
+#include "card_folder.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ ProgramRun RunProgram(const QStringList& arguments, const QString& workDir = QDi
 #else
     Q_UNUSED(beforeExec);
 #endif
-    process.start(QStringLiteral(PROGRAM), arguments);
+    process.start(kProgram, arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -78,45 +79,6 @@ void DropModeOverride()
     prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
 }
 #endif
-
-// A card in a temporary folder: config.txt and the MP3 folder.
-class Card {
-public:
-    QString Path(const QString& name = {}) const
-    {
-        return name.isEmpty() ? dir_.path() : dir_.filePath(name);
-    }
-    // The path as the program prints it.
-    std::string Shown(const QString& name) const
-    {
-        return QDir::toNativeSeparators(Path(name)).toStdString();
-    }
-
-    void Put(const QString& name, const std::string& bytes) const
-    {
-        QDir().mkpath(QFileInfo(Path(name)).absolutePath());
-        QFile file(Path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-        ASSERT_EQ(
-            file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-    }
-    void PutConfig(const std::string& valueLines) const
-    {
-        Put(QStringLiteral("config.txt"), ConfigWithValues(valueLines));
-    }
-    // Tracks "0001 Slide.mp3" .. for slides first .. last.
-    void PutTracks(int first, int last) const
-    {
-        for (int slide = first; slide <= last; ++slide)
-            Put(QStringLiteral("MP3/%1 Slide.mp3").arg(slide, 4, 10, QLatin1Char('0')), "ID3");
-    }
-
-private:
-    QTemporaryDir dir_;
-};
-
-// Value lines of a card with MP3 audio on and 12 slides.
-const std::string kTwelveWithAudio = WrittenFixtureLines();
 
 std::string TrackLines(const Card& card, int slides)
 {
@@ -574,7 +536,7 @@ TEST(WindowStartTest, TakesQtsPlatformOptionAndAFileWithoutADisplay)
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         environment.remove(QLatin1String(name));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(PROGRAM),
+    process.start(kProgram,
         { QStringLiteral("-platform"), QStringLiteral("offscreen"), card.Path(QStringLiteral("config.txt")),
             QStringLiteral("-style=fusion") });
     ASSERT_TRUE(process.waitForStarted());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "built_program.h"
 #include "file_commands_fixture.h"
 #include "named_file.h"
 #include "passive_label.h"
@@ -77,7 +78,7 @@ TEST_F(NamedFileTest, CheckNamesTheSettingsByTheWindowsLabels)
               form_->Label8->text(), form_->CheckBox3->text(), form_->Label4->text() };
 
     QProcess check;
-    check.start(QStringLiteral(PROGRAM), { QStringLiteral("--check"), WorkPath(kConfig) });
+    check.start(kProgram, { QStringLiteral("--check"), WorkPath(kConfig) });
     ASSERT_TRUE(check.waitForFinished(60000));
     const QStringList lines = QString::fromUtf8(check.readAllStandardOutput()).split(QLatin1Char('\n'));
 
