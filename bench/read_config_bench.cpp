@@ -1,5 +1,6 @@
-// Measures the config.txt reader on a large file: its time beside a plain
-// memchr scan for CR over the same bytes in the same blocks, and the
+// Measures the reading of config.txt on a large file, through the program's
+// own file source and reader: its time beside a plain memchr scan for CR
+// over the same bytes in the same blocks, and the
 // process's peak memory beside that of a run on a 1 KiB file. The reader
 // must keep neither the file nor a long line in memory, so the two peaks
 // should be close whatever the file's size.
@@ -26,6 +27,7 @@
 #include "byte_source.h"
 #include "config_format.h"
 #include "config_reader.h"
+#include "file_source.h"
 #include "number_text.h"
 #include "viewer_settings.h"
 
@@ -40,30 +42,25 @@ constexpr int kTimedRuns = 3;
 // and prints its peak memory in KiB on standard output.
 constexpr const char* kSmallFileArgument = "--small-file-peak";
 
-// Hands the reader a file in the blocks it asks for, through read(2).
-class FileSource : public ByteSource {
+// Passes the reader's requests on to the program's file source, noting the
+// largest block asked for.
+class MeasuredSource : public ByteSource {
 public:
-    explicit FileSource(int fd)
-        : fd_(fd)
+    explicit MeasuredSource(ByteSource& source)
+        : source_(source)
     {
     }
 
     std::size_t ReadSome(char* buffer, std::size_t capacity) override
     {
         largestRequest_ = std::max(largestRequest_, capacity);
-        for (;;) {
-            const ssize_t n = read(fd_, buffer, capacity);
-            if (n >= 0)
-                return static_cast<std::size_t>(n);
-            if (errno != EINTR)
-                return 0;
-        }
+        return source_.ReadSome(buffer, capacity);
     }
 
     std::size_t LargestRequest() const { return largestRequest_; }
 
 private:
-    int fd_;
+    ByteSource& source_;
     std::size_t largestRequest_ = 0;
 };
 
@@ -105,15 +102,21 @@ struct ReaderRun {
     std::string problem; // empty when the seven value lines came out right
 };
 
+// Opens the file as the program opens config.txt, by its path: the file has
+// none left in its folder, but its descriptor's entry in /proc names it.
 ReaderRun TimeReader(int fd)
 {
-    lseek(fd, 0, SEEK_SET);
     std::vector<std::pair<char, std::string>> delivered;
-    FileSource source(fd);
+    ReaderRun run;
     const auto start = std::chrono::steady_clock::now();
+    FileSource file("/proc/self/fd/" + std::to_string(fd));
+    if (!file.IsOpen()) {
+        run.problem = "the file source cannot open the file";
+        return run;
+    }
+    MeasuredSource source(file);
     const ValueLinesRead result = ReadValueLines(
         source, [&](char key, std::string_view text) { delivered.emplace_back(key, std::string(text)); });
-    ReaderRun run;
     run.seconds = SecondsSince(start);
     run.blockBytes = source.LargestRequest();
 

@@ -1,8 +1,5 @@
 #include "file_faults.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -185,11 +182,13 @@ const char* NameOf(FileOp op)
     return "?";
 }
 
-FileFaults::FileFaults(const QString& folder, std::vector<FileFault> faults, std::function<void(FileOp)> seen)
+FileFaults::FileFaults(
+    const std::filesystem::path& folder, std::vector<FileFault> faults, std::function<void(FileOp)> seen)
 {
     EXPECT_EQ(armed, nullptr) << "the file fault harness is armed twice";
+    const std::string watched = std::filesystem::canonical(folder).native();
     armed = new Armed;
-    armed->folder = QFile::encodeName(QDir(folder).canonicalPath()).toStdString();
+    armed->folder = watched;
     armed->faults = std::move(faults);
     armed->seen = std::move(seen);
 }
