@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_config_file.h"
+#include "own_process.h"
 #include "byte_source.h"
 #include "config_format.h"
 #include "config_reader.h"
@@ -175,23 +176,6 @@ ScanRun TimeScan(int fd, std::size_t blockBytes)
     return run;
 }
 
-// The most memory the process has held, in KiB.
-long PeakMemoryKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string field;
-    while (status >> field) {
-        if (field == "VmHWM:") {
-            long kib = 0;
-            if (status >> kib)
-                return kib;
-        }
-    }
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss; // KiB on Linux
-}
-
 struct Measurement {
     bool ok = false;
     ReaderRun reader; // the best of the timed runs
@@ -243,44 +227,10 @@ Measurement Measure(const FileLayout& layout)
 // mixed with the big file's. Returns the child's peak in KiB, or -1.
 long SmallFilePeakKiB()
 {
-    char self[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        std::fprintf(
-            stderr, "read_config_bench: cannot find its own program file: %s\n", std::strerror(errno));
-        return -1;
-    }
-    self[length] = '\0';
-
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        execl(self, self, kSmallFileArgument, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0)
-            output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const long peak = NumberFromRunOfItself({ kSmallFileArgument });
+    if (peak < 0)
         std::fprintf(stderr, "read_config_bench: the small-file run failed\n");
-        return -1;
-    }
-    return std::strtol(output.c_str(), nullptr, 10);
+    return peak;
 }
 
 double MiB(double bytes)
