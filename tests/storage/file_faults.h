@@ -28,6 +28,7 @@ enum class FileOp {
     Rename,
     Unlink,
     Close,
+    ReadFolder, // readdir() of the folder or of one below it
 };
 
 const char* NameOf(FileOp op);
