@@ -15,6 +15,7 @@
 #include "console_output.h"
 #include "number_text.h"
 #include "track_report.h"
+#include "utf8_path.h"
 #include "value_keys.h"
 
 namespace {
@@ -57,12 +58,6 @@ std::string Quoted(const QString& path)
     return '"' + NativeText(path) + '"';
 }
 
-// The one place the check reads a settings file.
-ReadOutcome ReadSettingsFile(const QString& file, const ValueLineHandler& handler)
-{
-    return ReadConfigFile(file, handler);
-}
-
 struct SettingsRead {
     ViewerSettings settings; // the window's first values where the file holds none
     std::string keysRead;
@@ -93,11 +88,10 @@ SettingsFile FindSettingsFile(const QString& path)
     return { absolute, {} };
 }
 
-// The folder that holds the file, as the track check takes it.
-std::filesystem::path FolderOf(const QString& file)
+// A path as the card's storage takes it.
+std::filesystem::path StoragePath(const QString& path)
 {
-    const std::string utf8 = NativeText(QFileInfo(file).absolutePath());
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    return PathFromUtf8(NativeText(path));
 }
 
 void PrintSettings(const SettingsRead& read)
@@ -126,8 +120,8 @@ bool PrintTracks(const QString& file, const ViewerSettings& settings)
     }
     // The drum a load sets.
     const std::int32_t drumSize = settings.AmountOfSlides > 10 ? 21 : 10;
-    const CardTracks tracks
-        = CheckCardTracks(FolderOf(file), SlidesToCheck(settings.AmountOfSlides, drumSize));
+    const CardTracks tracks = CheckCardTracks(
+        StoragePath(QFileInfo(file).absolutePath()), SlidesToCheck(settings.AmountOfSlides, drumSize));
     PrintOutLine(TrackSummary(tracks));
     const std::string details = TrackDetails(tracks);
     for (std::size_t start = 0; start <= details.size();) {
@@ -149,10 +143,11 @@ int CheckCard(const QString& path)
     }
 
     SettingsRead read;
-    const ReadOutcome outcome = ReadSettingsFile(found.file, [&read](char key, std::string_view text) {
-        if (StoreValueLine(read.settings, key, text))
-            read.keysRead += key;
-    });
+    const ReadOutcome outcome
+        = ReadConfigFile(StoragePath(found.file), [&read](char key, std::string_view text) {
+              if (StoreValueLine(read.settings, key, text))
+                  read.keysRead += key;
+          });
     if (outcome == ReadOutcome::CannotOpen) {
         PrintErrorLine(SLIDEVIEWER_PROGRAM ": unable to open file " + Quoted(found.file));
         return kNoSettingsFile;

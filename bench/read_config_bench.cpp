@@ -1,5 +1,6 @@
-// Measures the config.txt reader on a large file: its time beside a plain
-// memchr scan for CR over the same bytes in the same blocks, and the
+// Measures the reading of config.txt on a large file, through the program's
+// own file source and reader: its time beside a plain memchr scan for CR
+// over the same bytes in the same blocks, and the
 // process's peak memory beside that of a run on a 1 KiB file. The reader
 // must keep neither the file nor a long line in memory, so the two peaks
 // should be close whatever the file's size.
@@ -23,9 +24,11 @@
 #include <vector>
 
 #include "bench_config_file.h"
+#include "own_process.h"
 #include "byte_source.h"
 #include "config_format.h"
 #include "config_reader.h"
+#include "file_source.h"
 #include "number_text.h"
 #include "viewer_settings.h"
 
@@ -40,30 +43,25 @@ constexpr int kTimedRuns = 3;
 // and prints its peak memory in KiB on standard output.
 constexpr const char* kSmallFileArgument = "--small-file-peak";
 
-// Hands the reader a file in the blocks it asks for, through read(2).
-class FileSource : public ByteSource {
+// Passes the reader's requests on to the program's file source, noting the
+// largest block asked for.
+class MeasuredSource : public ByteSource {
 public:
-    explicit FileSource(int fd)
-        : fd_(fd)
+    explicit MeasuredSource(ByteSource& source)
+        : source_(source)
     {
     }
 
     std::size_t ReadSome(char* buffer, std::size_t capacity) override
     {
         largestRequest_ = std::max(largestRequest_, capacity);
-        for (;;) {
-            const ssize_t n = read(fd_, buffer, capacity);
-            if (n >= 0)
-                return static_cast<std::size_t>(n);
-            if (errno != EINTR)
-                return 0;
-        }
+        return source_.ReadSome(buffer, capacity);
     }
 
     std::size_t LargestRequest() const { return largestRequest_; }
 
 private:
-    int fd_;
+    ByteSource& source_;
     std::size_t largestRequest_ = 0;
 };
 
@@ -105,15 +103,21 @@ struct ReaderRun {
     std::string problem; // empty when the seven value lines came out right
 };
 
+// Opens the file as the program opens config.txt, by its path: the file has
+// none left in its folder, but its descriptor's entry in /proc names it.
 ReaderRun TimeReader(int fd)
 {
-    lseek(fd, 0, SEEK_SET);
     std::vector<std::pair<char, std::string>> delivered;
-    FileSource source(fd);
+    ReaderRun run;
     const auto start = std::chrono::steady_clock::now();
+    FileSource file("/proc/self/fd/" + std::to_string(fd));
+    if (!file.IsOpen()) {
+        run.problem = "the file source cannot open the file";
+        return run;
+    }
+    MeasuredSource source(file);
     const ValueLinesRead result = ReadValueLines(
         source, [&](char key, std::string_view text) { delivered.emplace_back(key, std::string(text)); });
-    ReaderRun run;
     run.seconds = SecondsSince(start);
     run.blockBytes = source.LargestRequest();
 
@@ -172,23 +176,6 @@ ScanRun TimeScan(int fd, std::size_t blockBytes)
     return run;
 }
 
-// The most memory the process has held, in KiB.
-long PeakMemoryKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string field;
-    while (status >> field) {
-        if (field == "VmHWM:") {
-            long kib = 0;
-            if (status >> kib)
-                return kib;
-        }
-    }
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss; // KiB on Linux
-}
-
 struct Measurement {
     bool ok = false;
     ReaderRun reader; // the best of the timed runs
@@ -240,44 +227,10 @@ Measurement Measure(const FileLayout& layout)
 // mixed with the big file's. Returns the child's peak in KiB, or -1.
 long SmallFilePeakKiB()
 {
-    char self[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        std::fprintf(
-            stderr, "read_config_bench: cannot find its own program file: %s\n", std::strerror(errno));
-        return -1;
-    }
-    self[length] = '\0';
-
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        execl(self, self, kSmallFileArgument, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0)
-            output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const long peak = NumberFromRunOfItself({ kSmallFileArgument });
+    if (peak < 0)
         std::fprintf(stderr, "read_config_bench: the small-file run failed\n");
-        return -1;
-    }
-    return std::strtol(output.c_str(), nullptr, 10);
+    return peak;
 }
 
 double MiB(double bytes)

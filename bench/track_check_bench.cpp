@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "card_tracks.h"
+#include "own_process.h"
 #include "track_report.h"
 
 namespace {
@@ -213,61 +214,15 @@ Times BestAndMedian(std::vector<double> seconds)
     return { seconds.front(), seconds[seconds.size() / 2] };
 }
 
-// The most memory the process has held, in KiB.
-long PeakMemoryKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string field;
-    while (status >> field) {
-        if (field == "VmHWM:") {
-            long kib = 0;
-            if (status >> kib)
-                return kib;
-        }
-    }
-    return -1;
-}
-
 // Runs this program again to check `card`, so that the peak memory of one
 // folder's check is not mixed with another's. Returns the child's peak in
 // KiB, or -1.
 long CheckPeakKiB(const std::string& card)
 {
-    char self[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return -1;
-    self[length] = '\0';
-
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        execl(self, self, kPeakArgument, card.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0)
-            output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeEnds[0]);
-
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const long peak = NumberFromRunOfItself({ kPeakArgument, card });
+    if (peak < 0)
         std::fprintf(stderr, "track_check_bench: the check of %s in a child process failed\n", card.c_str());
-        return -1;
-    }
-    return std::strtol(output.c_str(), nullptr, 10);
+    return peak;
 }
 
 // The load average over the last minute beside the processors: the time

@@ -23,8 +23,9 @@ void WarningLabel::SetWarning(bool warning)
     if (warning == warning_)
         return;
     warning_ = warning;
-    // The text keeps its place whether or not the icon shows.
-    setIndent(warning ? kIconRoom : 0);
+    // The icon stands left of the text, in a margin of its own (an indent
+    // would move top-aligned text down as well).
+    setContentsMargins(warning ? kIconRoom : 0, 0, 0, 0);
     update();
 }
 

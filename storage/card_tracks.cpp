@@ -5,14 +5,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "folder_listing.h"
 #include "path_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using NativeChar = fs::path::value_type;
-using NativeName = std::basic_string_view<NativeChar>;
+using NativeChar = NativeName::value_type;
 
 bool IsDigit(NativeChar c)
 {
@@ -22,19 +22,6 @@ bool IsDigit(NativeChar c)
 bool SameLetter(NativeChar c, char upper)
 {
     return c == upper || c == upper - 'A' + 'a';
-}
-
-// The name of a listed entry: the part after the folder, without the copy
-// that path::filename() would make for each of the folder's entries.
-NativeName EntryName(const fs::path& entry)
-{
-    const NativeName native = entry.native();
-#ifdef _WIN32
-    const auto separator = native.find_last_of(L"\\/");
-#else
-    const auto separator = native.find_last_of('/');
-#endif
-    return separator == NativeName::npos ? native : native.substr(separator + 1);
 }
 
 bool IsMp3FolderName(NativeName name)
@@ -73,18 +60,15 @@ std::int32_t TrackSlide(NativeName name, std::int32_t slides)
 // folder that cannot be listed may still give its MP3 folder by name.
 std::optional<fs::path> FindMp3Folder(const fs::path& cardFolder)
 {
-    std::optional<fs::path> chosen;
-    std::error_code error;
-    for (fs::directory_iterator entry(cardFolder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const NativeName name = EntryName(entry->path());
-        std::error_code statusError;
-        if (IsMp3FolderName(name) && (!chosen || name < EntryName(*chosen))
-            && fs::is_directory(entry->path(), statusError))
-            chosen = entry->path();
-    }
+    std::optional<fs::path::string_type> chosen;
+    // Whether or not it lists to the end, what it found counts.
+    (void)ListFolder(cardFolder, [&chosen](const FolderEntry& entry) {
+        const NativeName name = entry.Name();
+        if (IsMp3FolderName(name) && (!chosen || name < *chosen) && entry.IsFolder())
+            chosen = name;
+    });
     if (chosen)
-        return chosen;
+        return cardFolder / *chosen;
     const fs::path byName = cardFolder / "MP3";
     std::error_code statusError;
     if (fs::is_directory(byName, statusError))
@@ -122,22 +106,20 @@ CardTracks CheckCardTracks(const fs::path& cardFolder, std::int32_t slides)
         return tracks;
 
     // The folder is streamed, and only the entries whose names make them a
-    // track are looked at further: one stat each, which follows a link to
-    // the file it names and fails for a dangling or looping link or for an
-    // entry gone since it was listed.
-    std::error_code error;
-    for (fs::directory_iterator entry(*mp3Folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::int32_t slide = TrackSlide(EntryName(entry->path()), slideCount);
+    // track are looked at further: what they name, following a link, so that
+    // a dangling or looping link, or an entry gone since it was listed, is
+    // none.
+    const bool listed = ListFolder(*mp3Folder, [&tracks, slideCount](const FolderEntry& entry) {
+        const NativeName name = entry.Name();
+        const std::int32_t slide = TrackSlide(name, slideCount);
         if (slide == 0)
-            continue;
-        std::error_code sizeError; // also for anything but a regular file
-        const std::uintmax_t size = fs::file_size(entry->path(), sizeError);
-        if (sizeError || size == 0)
-            continue;
-        AddTrack(tracks.slides[static_cast<std::size_t>(slide - 1)], PathText(entry->path().filename()));
-    }
-    if (error) {
+            return;
+        const std::optional<std::uintmax_t> size = entry.RegularFileSize();
+        if (!size || *size == 0)
+            return;
+        AddTrack(tracks.slides[static_cast<std::size_t>(slide - 1)], PathText(fs::path(name)));
+    });
+    if (!listed) {
         tracks.folder = Mp3Folder::Unreadable;
         tracks.slides.assign(tracks.slides.size(), SlideTracks {});
         return tracks;

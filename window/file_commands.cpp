@@ -15,6 +15,7 @@
 #include "open_dialog.h"
 #include "passive_label.h"
 #include "status_label.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -29,6 +30,22 @@ QString ToQString(const std::string& utf8)
 QString Quoted(const std::string& path)
 {
     return QLatin1Char('"') + ToQString(path) + QLatin1Char('"');
+}
+
+// The opening words of the report on a save that failed; none when it did not.
+const char* SaveFailureText(SaveOutcome outcome)
+{
+    switch (outcome) {
+    case SaveOutcome::Done:
+        return nullptr;
+    case SaveOutcome::CreateRefused:
+    case SaveOutcome::CreateFailed:
+        return "Unable to create file ";
+    case SaveOutcome::WriteNoRoom:
+    case SaveOutcome::WriteFailed:
+        return "Unable to write file ";
+    }
+    return "Unable to write file ";
 }
 
 // Clears Loading however Read_settings ends, so that a failed read leaves
@@ -86,10 +103,10 @@ void TForm1::Button4Click()
 
 void TForm1::Read_settings()
 {
-    const bool configPathIsFile = NamesExistingFile(ToQString(ViewerSettings.ConfigPath));
+    const bool configPathIsFile = NamesExistingFile(PathFromUtf8(ViewerSettings.ConfigPath));
     // A config.txt next to the program always wins, even over a file the user
     // has just chosen.
-    const bool workingConfigIsFile = NamesExistingFile(ToQString(kWorkingConfig));
+    const bool workingConfigIsFile = NamesExistingFile(PathFromUtf8(kWorkingConfig));
     if (workingConfigIsFile) {
         ViewerSettings.ConfigPath = kWorkingConfig;
         ShowText(Edit1, ViewerSettings.ConfigPath);
@@ -97,11 +114,11 @@ void TForm1::Read_settings()
 
     if (configPathIsFile || workingConfigIsFile) {
         LoadingScope loading(ViewerSettings.Loading);
-        const auto outcome
-            = ReadConfigFile(ToQString(ViewerSettings.ConfigPath), [this](char key, std::string_view text) {
-                  ApplyValueLine(key, std::string(text));
-                  Label6->setText(QStringLiteral("Loaded"));
-              });
+        const auto outcome = ReadConfigFile(
+            PathFromUtf8(ViewerSettings.ConfigPath), [this](char key, std::string_view text) {
+                ApplyValueLine(key, std::string(text));
+                Label6->setText(QStringLiteral("Loaded"));
+            });
         if (outcome == ReadOutcome::CannotOpen)
             throw CommandFailure(QStringLiteral("Unable to open file ") + Quoted(ViewerSettings.ConfigPath));
         Label6->Announce();
@@ -158,21 +175,17 @@ void TForm1::ApplyValueLine(char key, const std::string& text)
 
 void TForm1::Save_settings()
 {
-    const QString path = ToQString(ViewerSettings.ConfigPath);
+    const std::filesystem::path path = PathFromUtf8(ViewerSettings.ConfigPath);
     if (!NamesExistingFile(path) && !ViewerSettings.NewConfig) {
         ShowSaved(false);
         return;
     }
 
-    const WriteOutcome outcome = WriteConfigFile(path, ConfigFileBytes(ViewerSettings));
+    const SaveOutcome outcome = WriteConfigFile(path, ConfigFileBytes(ViewerSettings));
     // Never leave an earlier "Saved" showing after a save that failed.
-    ShowSaved(outcome == WriteOutcome::Written);
-    if (outcome != WriteOutcome::Written) {
-        const QString failure = outcome == WriteOutcome::CannotCreate
-            ? QStringLiteral("Unable to create file ")
-            : QStringLiteral("Unable to write file ");
-        throw CommandFailure(failure + Quoted(ViewerSettings.ConfigPath));
-    }
+    ShowSaved(outcome == SaveOutcome::Done);
+    if (const char* failure = SaveFailureText(outcome))
+        throw CommandFailure(QLatin1String(failure) + Quoted(ViewerSettings.ConfigPath));
 }
 
 void TForm1::ShowSaved(bool saved)

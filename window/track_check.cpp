@@ -17,6 +17,7 @@
 #include "edit_field.h"
 #include "radio_button.h"
 #include "track_report.h"
+#include "utf8_path.h"
 #include "warning_label.h"
 
 namespace {
@@ -29,7 +30,7 @@ QString Text(const std::string& utf8)
 // The folder that holds the file, in full, as the tooltip names it.
 std::filesystem::path FolderOf(const std::string& utf8Path)
 {
-    const std::filesystem::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
+    const std::filesystem::path path = PathFromUtf8(utf8Path);
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);
     return (error ? path : full).parent_path();

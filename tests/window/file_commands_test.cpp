@@ -1,8 +1,9 @@
 // The four push buttons: loading a file chosen in the open-file dialog (a
 // config.txt in the working directory wins), saving the record, starting a
 // new config.txt and leaving. The failures that need the system's file modes
-// or limits are tested in file_permissions_test.cpp, a save's every failure
-// and crash in save_fault_matrix_test.cpp.
+// or limits are tested in file_permissions_test.cpp, what the window shows for
+// each outcome of a save in save_report_test.cpp, and a save's every failure
+// and crash in tests/storage.
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -246,6 +247,28 @@ TEST_F(FileCommandsTest, AfterNewConfigASaveCreatesTheFileTypedInTheDialog)
         ConfigWithValues("[A=10]\r\n[B=1]\r\n[C=0]\r\n[D=0]\r\n[E=5]\r\n[F=0]\r\n[H=25]\r\n"));
     EXPECT_EQ(WorkFiles(), QStringList { QStringLiteral("card.txt") });
     EXPECT_EQ(form_->Label6->text(), "Saved");
+}
+
+// A folder named config.txt in the working directory: the save reports that
+// it cannot create the file, and neither replaces the folder nor leaves a
+// copy beside it.
+TEST_F(FileCommandsTest, AFolderWhereTheNewFileWouldGoIsReportedAndLeftAlone)
+{
+    ASSERT_TRUE(QDir(workDir_.path()).mkdir(kConfig));
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    Press(form_->Button3);
+
+    Report report;
+    PressOkOnNextReport(report);
+    Press(form_->Button2);
+
+    EXPECT_TRUE(report.shown);
+    EXPECT_EQ(report.text, "Unable to create file \"config.txt\"." + kReportTail);
+    EXPECT_TRUE(StateHas(
+        State(), { { "Label6.text", "Not saved" }, { "Image3.visible", "1" }, { "Image4.visible", "0" } }));
+    EXPECT_EQ(WorkFiles(), QStringList { kConfig });
+    EXPECT_TRUE(QFileInfo(WorkPath(kConfig)).isDir());
+    EXPECT_TRUE(QDir(WorkPath(kConfig)).isEmpty());
 }
 
 TEST_F(FileCommandsTest, CancelledDialogChangesNothing)

@@ -11,37 +11,14 @@
 #include <memory>
 #include <ostream>
 
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include "edit_field.h"
 #include "file_commands_fixture.h"
+#include "file_modes_bind_root.h"
 #include "passive_label.h"
 
 namespace {
-
-// Takes from this thread the capabilities that let root read and write
-// whatever the file modes say, so that a protected file or folder refuses
-// the tests as it refuses a user. Restored when it goes.
-class FileModesBindRoot {
-public:
-    FileModesBindRoot()
-    {
-        syscall(SYS_capget, &header_, saved_);
-        __user_cap_data_struct reduced[2] = { saved_[0], saved_[1] };
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        EXPECT_EQ(syscall(SYS_capset, &header_, reduced), 0);
-    }
-    ~FileModesBindRoot() { syscall(SYS_capset, &header_, saved_); }
-    FileModesBindRoot(const FileModesBindRoot&) = delete;
-    FileModesBindRoot& operator=(const FileModesBindRoot&) = delete;
-
-private:
-    __user_cap_header_struct header_ { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct saved_[2] {};
-};
 
 // A file that cannot be opened for reading, at start-up or when chosen: the
 // report names it, nothing of it is applied, and the handlers work again

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -29,6 +28,7 @@ enum class FileOp {
     Rename,
     Unlink,
     Close,
+    ReadFolder, // readdir() of the folder or of one below it
 };
 
 const char* NameOf(FileOp op);
@@ -48,8 +48,8 @@ class FileFaults {
 public:
     // Arms the harness for `folder`; `seen` is called before each watched
     // operation, before any fault or kill.
-    FileFaults(
-        const QString& folder, std::vector<FileFault> faults, std::function<void(FileOp)> seen = nullptr);
+    FileFaults(const std::filesystem::path& folder, std::vector<FileFault> faults,
+        std::function<void(FileOp)> seen = nullptr);
     ~FileFaults();
     FileFaults(const FileFaults&) = delete;
     FileFaults& operator=(const FileFaults&) = delete;

@@ -2,17 +2,14 @@
 // and of the rewrite in place that stands in when no new copy can be made,
 // fails in turn with each of the errors a card gives (fault matrix), or the
 // program is killed there (crash matrix). config.txt always holds exactly its
-// old bytes or exactly the new ones, "Saved" shows only once the new bytes
+// old bytes or exactly the new ones, the save is Done only once the new bytes
 // are on the disk, and nothing else is left in the folder.
-#include <QDir>
-#include <QRegularExpression>
-#include <QTest>
-
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,13 +18,14 @@
 #include <unistd.h>
 
 #include "config_file.h"
-#include "edit_field.h"
-#include "file_commands_fixture.h"
 #include "file_faults.h"
+#include "fixture_file.h"
 #include "in_place_rewrite.h"
-#include "passive_label.h"
+#include "work_folder.h"
 
 namespace {
+
+const std::string kConfig = "config.txt";
 
 // The file the tests start from, and what the save writes, with the volume
 // as the only difference. One more digit makes the file one byte longer.
@@ -77,11 +75,44 @@ const std::vector<Step> kSaveInPlace = { { FileOp::OpenFolder, 1 }, { FileOp::Cr
 
 // How a save under a fault ends.
 enum class Ends {
-    Saved, // new bytes, "Saved", no report
-    CreateFailedOld, // old bytes, "Unable to create file", "Not saved"
-    WriteFailedOld, // old bytes, "Unable to write file", "Not saved"
-    WriteFailedNew, // new bytes (only the last sync failed), "Unable to write file", "Not saved"
+    Saved, // new bytes, Done
+    CreateFailedOld, // old bytes, an outcome reported as "Unable to create file"
+    WriteFailedOld, // old bytes, an outcome reported as "Unable to write file"
+    WriteFailedNew, // new bytes (only the last sync failed), reported as "Unable to write file"
 };
+
+// How the window reports an outcome: as saved, or with "Unable to create
+// file" or "Unable to write file".
+enum class Reported { Saved, UnableToCreate, UnableToWrite };
+
+Reported ReportOf(SaveOutcome outcome)
+{
+    switch (outcome) {
+    case SaveOutcome::Done:
+        return Reported::Saved;
+    case SaveOutcome::CreateRefused:
+    case SaveOutcome::CreateFailed:
+        return Reported::UnableToCreate;
+    case SaveOutcome::WriteNoRoom:
+    case SaveOutcome::WriteFailed:
+        return Reported::UnableToWrite;
+    }
+    return Reported::UnableToWrite;
+}
+
+Reported ReportOf(Ends ends)
+{
+    switch (ends) {
+    case Ends::Saved:
+        return Reported::Saved;
+    case Ends::CreateFailedOld:
+        return Reported::UnableToCreate;
+    case Ends::WriteFailedOld:
+    case Ends::WriteFailedNew:
+        return Reported::UnableToWrite;
+    }
+    return Reported::UnableToWrite;
+}
 
 std::string ToText(const Step& step)
 {
@@ -196,56 +227,41 @@ std::string FaultCaseName(const ::testing::TestParamInfo<FaultCase>& info)
         + (row.then.nth ? "_then_" + ToText(row.then) : "") + "_" + error.name;
 }
 
-class SaveFaultTest : public FileCommandsTest, public ::testing::WithParamInterface<FaultCase> { };
+class SaveFaultTest : public WorkFolderTest, public ::testing::WithParamInterface<FaultCase> { };
 
-TEST_P(SaveFaultTest, LeavesOldOrNewBytesAndTheWindowWorking)
+TEST_P(SaveFaultTest, LeavesOldOrNewBytesAndNothingElse)
 {
     const auto& [row, error] = GetParam();
     const std::string old = WithVolume(OldVolume(row.length));
     const std::string saved = WithVolume(NewVolume(row.length));
-    ASSERT_NO_FATAL_FAILURE(PutConfig(old));
-    ASSERT_NO_FATAL_FAILURE(StartWindow());
-    TypeAndEnter(form_->Edit6, QString::fromLatin1(NewVolume(row.length)));
+    ASSERT_NO_FATAL_FAILURE(PutFile(kConfig, old));
 
     std::vector<FileFault> faults = row.standing;
     faults.push_back({ row.step.op, row.step.nth, error.error });
     if (row.then.nth)
         faults.push_back({ row.then.op, row.then.nth, error.error });
     const Ends ends = EndOf(row, error.error);
-    Report report;
-    if (ends != Ends::Saved)
-        PressOkOnNextReport(report);
+    SaveOutcome outcome {};
     {
-        FileFaults card(workDir_.path(), faults);
-        Press(form_->Button2);
+        FileFaults card(Folder(), faults);
+        outcome = WriteConfigFile(kConfig, saved);
     }
 
     const bool newBytes = ends == Ends::Saved || ends == Ends::WriteFailedNew;
-    EXPECT_EQ(ReadWorkFile(kConfig), newBytes ? saved : old);
-    EXPECT_EQ(WorkFiles(), QStringList { kConfig });
-    if (ends == Ends::Saved) {
-        EXPECT_TRUE(StateHas(
-            State(), { { "Label6.text", "Saved" }, { "Image3.visible", "0" }, { "Image4.visible", "1" } }));
-    } else {
-        const QString failure = ends == Ends::CreateFailedOld ? QStringLiteral("Unable to create file")
-                                                              : QStringLiteral("Unable to write file");
-        EXPECT_TRUE(report.shown);
-        EXPECT_EQ(report.text, failure + " \"config.txt\"." + kReportTail);
-        EXPECT_TRUE(StateHas(State(),
-            { { "Label6.text", "Not saved" }, { "Image3.visible", "1" }, { "Image4.visible", "0" } }));
-    }
+    EXPECT_EQ(ReadFile(kConfig), newBytes ? saved : old);
+    EXPECT_EQ(Files(), std::vector { kConfig });
+    EXPECT_EQ(ReportOf(outcome), ReportOf(ends)) << ::testing::PrintToString(outcome);
 
     // The fault was passing: the next save goes through.
     {
-        FileFaults card(workDir_.path(), row.standing);
-        Press(form_->Button2);
+        FileFaults card(Folder(), row.standing);
+        EXPECT_EQ(WriteConfigFile(kConfig, saved), SaveOutcome::Done);
     }
-    EXPECT_EQ(ReadWorkFile(kConfig), saved);
-    EXPECT_EQ(form_->Label6->text(), "Saved");
-    EXPECT_EQ(WorkFiles(), QStringList { kConfig });
+    EXPECT_EQ(ReadFile(kConfig), saved);
+    EXPECT_EQ(Files(), std::vector { kConfig });
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, SaveFaultTest,
+INSTANTIATE_TEST_SUITE_P(Storage, SaveFaultTest,
     ::testing::Combine(::testing::ValuesIn(kFaultRows), ::testing::ValuesIn(kCardErrors)), FaultCaseName);
 
 // Where no copy can be made and config.txt cannot be rewritten in place
@@ -268,32 +284,27 @@ const NoRewriteCase kNoRewrites[] = {
     { "LargerThanTheLimit", [] { return std::string(kInPlaceLimit, '#') + WithVolume("30"); } },
 };
 
-class NoRewriteTest : public FileCommandsTest, public ::testing::WithParamInterface<NoRewriteCase> { };
+class NoRewriteTest : public WorkFolderTest, public ::testing::WithParamInterface<NoRewriteCase> { };
 
 TEST_P(NoRewriteTest, FailsAsUnableToCreate)
 {
-    ASSERT_NO_FATAL_FAILURE(StartWindow());
-    Press(form_->Button3);
     const std::string old = GetParam().old ? GetParam().old() : std::string();
     if (GetParam().old) {
-        ASSERT_NO_FATAL_FAILURE(PutConfig(old));
+        ASSERT_NO_FATAL_FAILURE(PutFile(kConfig, old));
     }
 
-    Report report;
-    PressOkOnNextReport(report);
+    SaveOutcome outcome {};
     {
-        FileFaults card(workDir_.path(), kRefusesNewFiles);
-        Press(form_->Button2);
+        FileFaults card(Folder(), kRefusesNewFiles);
+        outcome = WriteConfigFile(kConfig, WithVolume("5"));
     }
 
-    EXPECT_TRUE(report.shown);
-    EXPECT_EQ(report.text, "Unable to create file \"config.txt\"." + kReportTail);
-    EXPECT_EQ(form_->Label6->text(), "Not saved");
-    EXPECT_EQ(ReadWorkFile(kConfig), GetParam().old ? old : "<missing>");
-    EXPECT_EQ(WorkFiles(), GetParam().old ? QStringList { kConfig } : QStringList());
+    EXPECT_EQ(ReportOf(outcome), Reported::UnableToCreate) << ::testing::PrintToString(outcome);
+    EXPECT_EQ(ReadFile(kConfig), GetParam().old ? old : "<missing>");
+    EXPECT_EQ(Files(), GetParam().old ? std::vector { kConfig } : std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, NoRewriteTest, ::testing::ValuesIn(kNoRewrites),
+INSTANTIATE_TEST_SUITE_P(Storage, NoRewriteTest, ::testing::ValuesIn(kNoRewrites),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What config.txt holds after the program was killed.
@@ -370,14 +381,14 @@ void PrintTo(const CrashRow& row, std::ostream* os)
         << ToText(row.killed);
 }
 
-class SaveCrashTest : public FileCommandsTest, public ::testing::WithParamInterface<CrashRow> { };
+class SaveCrashTest : public WorkFolderTest, public ::testing::WithParamInterface<CrashRow> { };
 
 TEST_P(SaveCrashTest, LeavesOldOrNewBytes)
 {
     const CrashRow& row = GetParam();
     const std::string old = WithVolume(OldVolume(row.length));
     const std::string saved = WithVolume(NewVolume(row.length));
-    ASSERT_NO_FATAL_FAILURE(PutConfig(old));
+    ASSERT_NO_FATAL_FAILURE(PutFile(kConfig, old));
 
     std::vector<FileFault> faults = row.standing;
     if (row.failed.nth)
@@ -386,8 +397,8 @@ TEST_P(SaveCrashTest, LeavesOldOrNewBytes)
     const pid_t saver = fork();
     ASSERT_GE(saver, 0) << std::strerror(errno);
     if (saver == 0) {
-        // The file side of a save, as the window's "Save Config.txt" does it.
-        FileFaults card(workDir_.path(), faults);
+        // The save, as the window's "Save Config.txt" makes it.
+        FileFaults card(Folder(), faults);
         WriteConfigFile(kConfig, saved);
         std::_Exit(0);
     }
@@ -397,20 +408,20 @@ TEST_P(SaveCrashTest, LeavesOldOrNewBytes)
 
     const std::string expected[] = { old, saved, saved + old.substr(std::min(saved.size(), old.size())),
         old + saved.substr(std::min(saved.size(), old.size())) };
-    EXPECT_EQ(ReadWorkFile(kConfig), expected[static_cast<int>(row.holds)]);
-    QStringList others = WorkFiles();
-    others.removeAll(kConfig);
+    EXPECT_EQ(ReadFile(kConfig), expected[static_cast<int>(row.holds)]);
+    std::vector<std::string> others = Files();
+    std::erase(others, kConfig);
     if (row.copyMayRemain) {
-        EXPECT_LE(others.size(), 1);
-        const QRegularExpression copyName(QStringLiteral("^config\\.txt\\.[A-Za-z0-9]{6}$"));
-        for (const QString& other : others)
-            EXPECT_TRUE(copyName.match(other).hasMatch()) << other.toStdString();
+        EXPECT_LE(others.size(), 1u);
+        const std::regex copyName("config\\.txt\\.[A-Za-z0-9]{6}");
+        for (const std::string& other : others)
+            EXPECT_TRUE(std::regex_match(other, copyName)) << other;
     } else {
-        EXPECT_EQ(others, QStringList());
+        EXPECT_EQ(others, std::vector<std::string>());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, SaveCrashTest, ::testing::ValuesIn(kCrashRows),
+INSTANTIATE_TEST_SUITE_P(Storage, SaveCrashTest, ::testing::ValuesIn(kCrashRows),
     [](const ::testing::TestParamInfo<CrashRow>& info) {
         const CrashRow& row = info.param;
         return std::to_string(info.index) + "_" + row.card
@@ -419,7 +430,7 @@ INSTANTIATE_TEST_SUITE_P(Window, SaveCrashTest, ::testing::ValuesIn(kCrashRows),
     });
 
 // The order of a save: the new bytes written and synced, put in place, the
-// folder synced, and only then "Saved" shown; on each kind of card.
+// folder synced, and only then is the save Done; on each kind of card.
 struct OrderRow {
     const char* card;
     std::vector<FileFault> standing;
@@ -437,35 +448,37 @@ const OrderRow kOrderRows[] = {
     { "RefusesNewFiles", kRefusesNewFiles, kSaveInPlace },
 };
 
-class SaveOrderTest : public FileCommandsTest, public ::testing::WithParamInterface<OrderRow> { };
+class SaveOrderTest : public WorkFolderTest, public ::testing::WithParamInterface<OrderRow> { };
 
-TEST_P(SaveOrderTest, ShowsSavedOnlyAfterTheLastOperation)
+TEST_P(SaveOrderTest, IsDoneOnlyAfterTheLastOperation)
 {
     const OrderRow& row = GetParam();
-    ASSERT_NO_FATAL_FAILURE(PutConfig(WithVolume("30")));
-    ASSERT_NO_FATAL_FAILURE(StartWindow());
-    TypeAndEnter(form_->Edit6, QStringLiteral("5"));
+    ASSERT_NO_FATAL_FAILURE(PutFile(kConfig, WithVolume("30")));
 
     std::vector<std::string> seen;
-    std::vector<std::string> statusSeen;
+    // Whether the save had come back when each operation was seen.
+    std::vector<bool> returnedSeen;
+    bool returned = false;
+    SaveOutcome outcome {};
     {
-        FileFaults card(workDir_.path(), row.standing, [&](FileOp op) {
+        FileFaults card(Folder(), row.standing, [&](FileOp op) {
             seen.push_back(NameOf(op));
-            statusSeen.push_back(form_->Label6->text().toStdString());
+            returnedSeen.push_back(returned);
         });
-        Press(form_->Button2);
+        outcome = WriteConfigFile(kConfig, WithVolume("5"));
+        returned = true;
     }
 
     std::vector<std::string> expected;
     for (const Step& step : row.steps)
         expected.push_back(NameOf(step.op));
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(std::count(statusSeen.begin(), statusSeen.end(), "Saved"), 0);
-    EXPECT_EQ(form_->Label6->text(), "Saved");
-    EXPECT_EQ(ReadWorkFile(kConfig), WithVolume("5"));
+    EXPECT_EQ(std::count(returnedSeen.begin(), returnedSeen.end(), true), 0);
+    EXPECT_EQ(outcome, SaveOutcome::Done);
+    EXPECT_EQ(ReadFile(kConfig), WithVolume("5"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, SaveOrderTest, ::testing::ValuesIn(kOrderRows),
+INSTANTIATE_TEST_SUITE_P(Storage, SaveOrderTest, ::testing::ValuesIn(kOrderRows),
     [](const auto& info) { return std::string(info.param.card); });
 
 } // namespace

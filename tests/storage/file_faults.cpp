@@ -1,8 +1,5 @@
 #include "file_faults.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -76,6 +74,14 @@ bool WatchedPath(int dirfd, const char* path)
         return false;
     const std::string full = Absolute(dirfd, path);
     return full == armed->folder || full.rfind(armed->folder + "/", 0) == 0;
+}
+
+bool WatchedFolderListing(DIR* listing)
+{
+    if (!Watching())
+        return false;
+    const std::string folder = PathOfFd(::dirfd(listing));
+    return folder == armed->folder || folder.rfind(armed->folder + "/", 0) == 0;
 }
 
 bool WatchedFd(int fd)
@@ -181,15 +187,19 @@ const char* NameOf(FileOp op)
         return "Unlink";
     case FileOp::Close:
         return "Close";
+    case FileOp::ReadFolder:
+        return "ReadFolder";
     }
     return "?";
 }
 
-FileFaults::FileFaults(const QString& folder, std::vector<FileFault> faults, std::function<void(FileOp)> seen)
+FileFaults::FileFaults(
+    const std::filesystem::path& folder, std::vector<FileFault> faults, std::function<void(FileOp)> seen)
 {
     EXPECT_EQ(armed, nullptr) << "the file fault harness is armed twice";
+    const std::string watched = std::filesystem::canonical(folder).native();
     armed = new Armed;
-    armed->folder = QFile::encodeName(QDir(folder).canonicalPath()).toStdString();
+    armed->folder = watched;
     armed->faults = std::move(faults);
     armed->seen = std::move(seen);
 }
@@ -349,6 +359,30 @@ int close(int fd)
     const int error = Happens(FileOp::Close);
     const int result = next(fd);
     return error ? Fail(error) : result;
+}
+
+// A failing readdir() returns no entry and sets errno; the entries it would
+// have returned come with the next call.
+struct dirent* readdir(DIR* listing)
+{
+    static auto* next = Next<struct dirent*(DIR*)>("readdir");
+    if (WatchedFolderListing(listing))
+        if (const int error = Happens(FileOp::ReadFolder)) {
+            errno = error;
+            return nullptr;
+        }
+    return next(listing);
+}
+
+struct dirent64* readdir64(DIR* listing)
+{
+    static auto* next = Next<struct dirent64*(DIR*)>("readdir64");
+    if (WatchedFolderListing(listing))
+        if (const int error = Happens(FileOp::ReadFolder)) {
+            errno = error;
+            return nullptr;
+        }
+    return next(listing);
 }
 
 } // extern "C"

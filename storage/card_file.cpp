@@ -1,0 +1,55 @@
+// The parts of the file operations that every operating system shares.
+#include "card_file.h"
+
+#include <random>
+
+namespace {
+
+// A hundred taken names in a row mean something else is wrong.
+constexpr int kNamingTries = 100;
+
+// Enough for a config.txt of a viewer's card in one read.
+constexpr std::size_t kReadBlockBytes = 65536;
+
+} // namespace
+
+std::filesystem::path CopyName(const std::filesystem::path& fileName)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random { std::random_device {}() };
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    std::string suffix = ".";
+    for (int i = 0; i < 6; ++i)
+        suffix += kLetters[letter(random)];
+    std::filesystem::path name = fileName;
+    name += suffix;
+    return name;
+}
+
+SaveOutcome NameCopy(const std::filesystem::path& targetName, SaveOutcome allTaken, const NameTry& tryName)
+{
+    for (int tries = 0; tries < kNamingTries; ++tries) {
+        if (const std::optional<SaveOutcome> named = tryName(CopyName(targetName)))
+            return *named;
+    }
+    return allTaken;
+}
+
+SaveOutcome ExistingFile::ReadAll(std::string& bytes, std::size_t limit, bool& tooLarge)
+{
+    bytes.clear();
+    tooLarge = false;
+    char block[kReadBlockBytes];
+    for (;;) {
+        std::size_t read = 0;
+        if (const SaveOutcome outcome = ReadSome(block, sizeof block, read); outcome != SaveOutcome::Done)
+            return outcome;
+        if (read == 0)
+            return SaveOutcome::Done;
+        if (bytes.size() + read > limit) {
+            tooLarge = true;
+            return SaveOutcome::Done;
+        }
+        bytes.append(block, read);
+    }
+}

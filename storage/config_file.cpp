@@ -1,0 +1,65 @@
+#include "config_file.h"
+
+#include <system_error>
+
+#include "card_file.h"
+#include "durable_replace.h"
+#include "file_source.h"
+#include "in_place_rewrite.h"
+
+namespace {
+
+// The file a link names, or `path` itself when it is no link or names
+// nothing yet.
+std::filesystem::path FollowLinks(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    return error ? path : canonical;
+}
+
+// Whether new bytes may take the place of what is at `target`: nothing yet,
+// or a regular file that this process may change. A write-protected file
+// keeps its protection, even where its folder would let a new copy through.
+// Where nothing can be told, the file operations find out for themselves.
+bool MayReplace(const std::filesystem::path& target)
+{
+    if (!target.has_filename())
+        return false;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(target, error);
+    if (!std::filesystem::exists(status))
+        return true;
+    return std::filesystem::is_regular_file(status) && !IsWriteProtected(target);
+}
+
+} // namespace
+
+bool NamesExistingFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+ReadOutcome ReadConfigFile(const std::filesystem::path& path, const ValueLineHandler& handler)
+{
+    FileSource source(path);
+    if (!source.IsOpen())
+        return ReadOutcome::CannotOpen;
+    ReadValueLines(source, handler);
+    return ReadOutcome::Read;
+}
+
+SaveOutcome WriteConfigFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    const std::filesystem::path target = FollowLinks(path);
+    if (!MayReplace(target))
+        return SaveOutcome::CreateFailed;
+
+    const SaveOutcome replaced = ReplaceWithSyncedCopy(target, bytes);
+    if (replaced != SaveOutcome::CreateRefused && replaced != SaveOutcome::WriteNoRoom)
+        return replaced;
+    // No copy could take the file's place: the file itself takes the bytes,
+    // or the save fails as the copy did.
+    return RewriteInPlace(target, bytes).value_or(replaced);
+}

@@ -1,0 +1,36 @@
+#include "in_place_rewrite.h"
+
+#include <string>
+
+#include "card_file.h"
+
+namespace {
+
+// A card that failed once may well take the old bytes on a later try; a card
+// that keeps failing is left as the last try left it.
+constexpr int kRestoreTries = 3;
+
+bool WriteAndSync(ExistingFile& file, std::string_view bytes)
+{
+    return file.WriteFromStart(bytes) == SaveOutcome::Done && file.SyncData() == SaveOutcome::Done;
+}
+
+} // namespace
+
+std::optional<SaveOutcome> RewriteInPlace(const std::filesystem::path& path, std::string_view bytes)
+{
+    ExistingFile file(path, ExistingFile::Access::ReadWrite);
+    if (file.Opened() != SaveOutcome::Done)
+        return std::nullopt;
+    std::string old;
+    bool tooLarge = false;
+    if (file.ReadAll(old, kInPlaceLimit, tooLarge) != SaveOutcome::Done)
+        return SaveOutcome::WriteFailed;
+    if (tooLarge)
+        return std::nullopt;
+
+    if (WriteAndSync(file, bytes))
+        return file.Close() == SaveOutcome::Done ? SaveOutcome::Done : SaveOutcome::WriteFailed;
+    for (int tries = 0; tries < kRestoreTries && !WriteAndSync(file, old); ++tries) { }
+    return SaveOutcome::WriteFailed;
+}

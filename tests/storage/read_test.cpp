@@ -1,0 +1,178 @@
+// Reading: which paths name a file to read, config.txt handed to the settings
+// reader byte for byte in the blocks it asks for, and the reading of a whole
+// file up to a limit that the rewrite in place relies on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "card_file.h"
+#include "config_file.h"
+#include "file_source.h"
+#include "fixture_file.h"
+#include "work_folder.h"
+
+namespace {
+
+// Bytes that any translation of line ends or text would change: CR, LF, CR
+// LF, NUL, Ctrl-Z, bytes over 127.
+std::string AwkwardBytes(std::size_t size)
+{
+    static const char kPattern[] = "[A=1]\r\n\r\n\n\r\0\x1a\xff\xe4-";
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = kPattern[(i * 7 + i / 13) % (sizeof kPattern - 1)];
+    return bytes;
+}
+
+class ReadTest : public WorkFolderTest { };
+
+struct NamingCase {
+    const char* name;
+    // Makes what the path names, in the working folder.
+    void (*make)();
+    const char* path;
+    bool namesFile;
+};
+
+void PrintTo(const NamingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NamesExistingFileTest : public ReadTest, public ::testing::WithParamInterface<NamingCase> { };
+
+const NamingCase kNamings[] = {
+    { "AFile", [] {}, "config.txt", true },
+    { "AnEmptyPath", [] {}, "", false },
+    { "NothingThere", [] {}, "card.txt", false },
+    { "AFolder", [] { std::filesystem::create_directory("card.txt"); }, "card.txt", false },
+    { "AFolderByItsPath", [] { std::filesystem::create_directory("card"); }, "card/", false },
+#ifndef _WIN32
+    { "ALinkToAFile", [] { std::filesystem::create_symlink("config.txt", "card.txt"); }, "card.txt", true },
+    { "APipe", [] { ASSERT_EQ(mkfifo("card.txt", 0644), 0); }, "card.txt", false },
+#endif
+};
+
+TEST_P(NamesExistingFileTest, OnlyForARegularFile)
+{
+    PutFile("config.txt", "[A=1]\r\n");
+    ASSERT_NO_FATAL_FAILURE(GetParam().make());
+    EXPECT_EQ(NamesExistingFile(GetParam().path), GetParam().namesFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, NamesExistingFileTest, ::testing::ValuesIn(kNamings),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadTest, TheSourceHandsOverTheBytesExactlyInTheBlocksAskedFor)
+{
+    const std::string bytes = AwkwardBytes(3 * 65536 + 17);
+    PutFile("config.txt", bytes);
+
+    for (const std::size_t block : { std::size_t { 1 }, std::size_t { 4093 }, std::size_t { 65536 } }) {
+        SCOPED_TRACE(block);
+        FileSource source("config.txt");
+        ASSERT_TRUE(source.IsOpen());
+        std::string read;
+        std::vector<char> buffer(block);
+        while (const std::size_t got = source.ReadSome(buffer.data(), buffer.size())) {
+            ASSERT_LE(got, block);
+            read.append(buffer.data(), got);
+        }
+        EXPECT_EQ(read, bytes);
+        EXPECT_EQ(source.ReadSome(buffer.data(), buffer.size()), 0u);
+    }
+}
+
+TEST_F(ReadTest, ReadConfigFileHandsOverTheValueLines)
+{
+    PutFile("config.txt", FixtureBytes("config_12_0_0_30_0_1_30.txt"));
+    std::vector<std::pair<char, std::string>> lines;
+
+    const ReadOutcome outcome = ReadConfigFile(
+        "config.txt", [&](char key, std::string_view text) { lines.emplace_back(key, std::string(text)); });
+
+    EXPECT_EQ(outcome, ReadOutcome::Read);
+    const std::vector<std::pair<char, std::string>> expected = { { 'A', "12" }, { 'B', "0" }, { 'C', "0" },
+        { 'D', "30" }, { 'E', "0" }, { 'F', "1" }, { 'H', "30" } };
+    EXPECT_EQ(lines, expected);
+}
+
+// Another program that has the file open for writing, as an editor may:
+// reading it is still allowed.
+TEST_F(ReadTest, AFileOpenForWritingElsewhereIsRead)
+{
+    PutFile("config.txt", FixtureBytes("config_12_0_0_30_0_1_30.txt"));
+    std::ofstream writer(Folder() / "config.txt", std::ios::binary | std::ios::app);
+    ASSERT_TRUE(writer.is_open());
+    int lines = 0;
+
+    EXPECT_EQ(ReadConfigFile("config.txt", [&](char, std::string_view) { ++lines; }), ReadOutcome::Read);
+    EXPECT_EQ(lines, 7);
+}
+
+TEST_F(ReadTest, WhatIsNoFileCannotBeOpened)
+{
+    std::filesystem::create_directory("folder.txt");
+    for (const char* path : { "missing.txt", "folder.txt" }) {
+        SCOPED_TRACE(path);
+        bool handed = false;
+        EXPECT_EQ(
+            ReadConfigFile(path, [&](char, std::string_view) { handed = true; }), ReadOutcome::CannotOpen);
+        EXPECT_FALSE(handed);
+    }
+}
+
+// Reading a whole file with a limit, in blocks of 64 KiB.
+struct LimitCase {
+    const char* name;
+    std::size_t size;
+    bool tooLarge;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr std::size_t kLimit = 200000;
+
+const LimitCase kLimits[] = {
+    { "Empty", 0, false },
+    { "OneWholeBlock", 65536, false },
+    { "SeveralBlocks", 3 * 65536 + 5, false },
+    { "ExactlyTheLimit", kLimit, false },
+    { "OneByteOverTheLimit", kLimit + 1, true },
+    { "ManyBlocksOver", 10 * 65536, true },
+};
+
+class ReadAllTest : public ReadTest, public ::testing::WithParamInterface<LimitCase> { };
+
+TEST_P(ReadAllTest, ReadsEveryByteUpToTheLimit)
+{
+    const std::string bytes = AwkwardBytes(GetParam().size);
+    PutFile("config.txt", bytes);
+    ExistingFile file("config.txt", ExistingFile::Access::ReadWrite);
+    ASSERT_EQ(file.Opened(), SaveOutcome::Done);
+
+    std::string read = "left over";
+    bool tooLarge = !GetParam().tooLarge;
+    EXPECT_EQ(file.ReadAll(read, kLimit, tooLarge), SaveOutcome::Done);
+
+    EXPECT_EQ(tooLarge, GetParam().tooLarge);
+    if (!GetParam().tooLarge) {
+        EXPECT_EQ(read, bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, ReadAllTest, ::testing::ValuesIn(kLimits),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

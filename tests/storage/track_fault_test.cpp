@@ -1,0 +1,91 @@
+// The MP3 track check against a card whose folders fail while they are
+// listed: a listing that stops short of its end must not pass for a folder
+// with fewer tracks, and an interrupted one goes on.
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "card_tracks.h"
+#include "file_faults.h"
+#include "track_report.h"
+#include "work_folder.h"
+
+namespace {
+
+constexpr std::int32_t kSlides = 3;
+// The MP3 folder lists these with "." and "..": five entries, then its end.
+const char* const kTracks[kSlides] = { "0001 a.mp3", "0002 b.mp3", "0003 c.mp3" };
+constexpr int kEntries = kSlides + 2;
+
+enum class Watched { CardFolder, Mp3Folder };
+
+struct ListingFaultCase {
+    const char* name;
+    Watched watched;
+    FileFault fault; // on the watched folder and those below it
+    Mp3Folder folder;
+    const char* summary;
+};
+
+void PrintTo(const ListingFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ListingFaultCase kListingFaults[] = {
+    { "Mp3FolderFailsAtOnce", Watched::Mp3Folder, { FileOp::ReadFolder, 1, EIO }, Mp3Folder::Unreadable,
+        "MP3 folder cannot be read" },
+    // After "." and ".." a track has been listed at least.
+    { "Mp3FolderFailsPartWay", Watched::Mp3Folder, { FileOp::ReadFolder, 4, EIO }, Mp3Folder::Unreadable,
+        "MP3 folder cannot be read" },
+    // Every track has been listed, but not the end.
+    { "Mp3FolderFailsAtItsEnd", Watched::Mp3Folder, { FileOp::ReadFolder, kEntries + 1, EIO },
+        Mp3Folder::Unreadable, "MP3 folder cannot be read" },
+    { "Mp3FolderInterrupted", Watched::Mp3Folder, { FileOp::ReadFolder, 2, EINTR }, Mp3Folder::Found,
+        "MP3 tracks: 3 of 3 found" },
+    { "Mp3FolderInterruptedAtItsEnd", Watched::Mp3Folder, { FileOp::ReadFolder, kEntries + 1, EINTR },
+        Mp3Folder::Found, "MP3 tracks: 3 of 3 found" },
+    // The card folder is listed first; its MP3 folder is still found by name.
+    { "CardFolderFails", Watched::CardFolder, { FileOp::ReadFolder, 1, EIO }, Mp3Folder::Found,
+        "MP3 tracks: 3 of 3 found" },
+};
+
+class TrackListingFaultTest : public WorkFolderTest,
+                              public ::testing::WithParamInterface<ListingFaultCase> { };
+
+TEST_P(TrackListingFaultTest, ReportsTheFolderAsListedToItsEndOrNot)
+{
+    const ListingFaultCase& c = GetParam();
+    ASSERT_TRUE(std::filesystem::create_directory(Folder() / "MP3"));
+    for (const char* track : kTracks)
+        ASSERT_NO_FATAL_FAILURE(PutFile(std::filesystem::path("MP3") / track, "ID3"));
+
+    CardTracks tracks;
+    std::vector<FileOp> seen;
+    {
+        FileFaults card(c.watched == Watched::CardFolder ? Folder() : Folder() / "MP3", { c.fault });
+        tracks = CheckCardTracks(Folder(), kSlides);
+        seen = card.Seen();
+    }
+
+    const auto folderReads = std::count(seen.begin(), seen.end(), FileOp::ReadFolder);
+    ASSERT_GE(folderReads, c.fault.nth) << "the listing never came to the fault";
+    EXPECT_EQ(tracks.folder, c.folder);
+    EXPECT_EQ(TrackSummary(tracks), c.summary);
+    EXPECT_EQ(tracks.mp3Folder, Folder() / "MP3");
+    ASSERT_EQ(tracks.slides.size(), static_cast<std::size_t>(kSlides));
+    for (std::size_t i = 0; i < tracks.slides.size(); ++i) {
+        const SlideTracks& slide = tracks.slides[i];
+        if (c.folder == Mp3Folder::Found)
+            EXPECT_EQ(slide.names, std::vector<std::string> { kTracks[i] }) << "slide " << i + 1;
+        else
+            EXPECT_EQ(slide.count, 0u) << "slide " << i + 1 << ": a track of a folder not listed to its end";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Card, TrackListingFaultTest, ::testing::ValuesIn(kListingFaults),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
