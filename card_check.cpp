@@ -97,8 +97,8 @@ std::filesystem::path StoragePath(const QString& path)
 void PrintSettings(const SettingsRead& read)
 {
     std::size_t width = 0;
-    for (const auto& [key, label] : kLabels)
-        width = std::max(width, label.size());
+    for (const auto& keyAndLabel : kLabels)
+        width = std::max(width, keyAndLabel.second.size());
     for (std::size_t i = 0; i < kValueKeys.size(); ++i) {
         const auto& [key, field] = kValueKeys[i];
         std::string line = std::string(kIndent) + std::string(kLabels[i].second);
