@@ -116,16 +116,39 @@ mkdir -p "$card"
 # writes the same settings in the program's own layout.
 cat "$source/tests/fixtures/config_12_0_0_30_0_1_30.txt" >"$card/config.txt"
 printf 'Viewer in room 3\r\n' | cat - "$card/config.txt" >"$work/edited" && mv "$work/edited" "$card/config.txt"
-(cd "$card" && exec wine "$program") >"$work/program.log" 2>&1 &
-program_pid=$!
-started+=("$program_pid")
+# start_program FOLDER LOG [ARGUMENT...]: starts the installed program in FOLDER and waits for its
+# window ($window), made active.
+start_program() {
+    local folder=$1 log=$2
+    shift 2
+    (cd "$folder" && exec wine "$program" "$@") >"$log" 2>&1 &
+    program_pid=$!
+    started+=("$program_pid")
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) ||
+        fail "no window titled \"$title\" appeared"
+    timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+}
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) ||
-    fail "no window titled \"$title\" appeared"
-timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+# press_save: a click on "Save Config.txt", which lies at 600,32 (96 x 25) in the window.
+press_save() {
+    xdotool mousemove --window "$window" 648 44 click 1
+}
 
-# "Save Config.txt" lies at 600,32 (96 x 25) in the window.
-xdotool mousemove --window "$window" 648 44 click 1
+# close_program: the window closed through the window manager, as by its close box; the program must
+# end with exit code 0.
+close_program() {
+    timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key --clearmodifiers ctrl+alt+Escape
+    retry 300 program_ended || fail "the program still runs 30 seconds after its window was closed"
+    local status=0
+    wait "$program_pid" || status=$?
+    unset 'started[-1]'
+    [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+}
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+start_program "$card" "$work/program.log"
+press_save
 written() { cmp -s "$source/tests/fixtures/config_12_0_0_30_0_1_30.txt" "$card/config.txt"; }
 retry 100 written || fail "the settings saved back are not the file's: $(tr '\r\n' '  ' <"$card/config.txt")"
 left=$(ls -A "$card")
@@ -136,36 +159,18 @@ import -window "$window" "$screenshot" || fail "no screenshot"
 echo "window: $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'), screenshot $screenshot" \
     "($(identify -format '%wx%h' "$screenshot"), $(stat -c %s "$screenshot") bytes)"
 
-# Closed through the window manager, as by the window's close box.
-timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+alt+Escape
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-retry 300 program_ended || fail "the program still runs 30 seconds after its window was closed"
-status=0
-wait "$program_pid" || status=$?
-unset 'started[-1]'
-[ "$status" -eq 0 ] || fail "the program ended with exit code $status"
+close_program
 echo "closed through the window manager with exit code 0"
 
 echo "== Started with a file, as \"Open with\" starts it"
 # In another folder than the file's, without a config.txt, and the file named by its Windows path.
 viewer_file="$card/Betrachter.txt"
 printf 'Viewer in room 3\r\n' | cat - "$source/tests/fixtures/config_12_0_0_30_0_1_30.txt" >"$viewer_file"
-(cd "$WINEPREFIX/drive_c/users/Public" && exec wine "$program" "$(windows_path "$viewer_file")") \
-    >"$work/open-with.log" 2>&1 &
-program_pid=$!
-started+=("$program_pid")
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) ||
-    fail "no window titled \"$title\" appeared"
-timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool mousemove --window "$window" 648 44 click 1
+start_program "$WINEPREFIX/drive_c/users/Public" "$work/open-with.log" "$(windows_path "$viewer_file")"
+press_save
 saved() { cmp -s "$source/tests/fixtures/config_12_0_0_30_0_1_30.txt" "$viewer_file"; }
 retry 100 saved || fail "the file named was not loaded and saved back: $(tr '\r\n' '  ' <"$viewer_file")"
-timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+alt+Escape
-retry 300 program_ended || fail "the program still runs 30 seconds after its window was closed"
-wait "$program_pid" || fail "the program ended with exit code $?"
-unset 'started[-1]'
+close_program
 echo "the window loaded $(windows_path "$viewer_file") and saved it back in its own layout"
 
 echo "== The console answers, from a command prompt"

@@ -67,3 +67,31 @@ start_desktop() {
 }
 
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# The end-to-end tests' common start.
+
+# require_tools TOOL...: the test fails at once when one of them is missing.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; scripts/test.sh installs it"; exit 1; }
+    done
+}
+
+# use_scratch: a new scratch folder in $scratch, which the script's end
+# removes together with every process it started.
+use_scratch() {
+    scratch=$(mktemp -d)
+    trap 'stop_started; rm -rf "$scratch"' EXIT
+}
+
+# fail MESSAGE: the test fails with MESSAGE and the logs in $scratch.
+fail() {
+    echo "FAIL: $*"
+    local log
+    for log in "$scratch"/*.log; do
+        echo "--- $(basename "$log")"
+        cat "$log"
+    done
+    exit 1
+}

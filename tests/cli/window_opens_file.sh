@@ -17,25 +17,8 @@ title='3D slide rotary viewer configuration 1.0'
 # The error report's title: the program's name.
 report_title='slideviewer-config'
 
-for tool in Xvfb evilwm xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; scripts/test.sh installs it"; exit 1; }
-done
-
-scratch=$(mktemp -d)
-cleanup() {
-    stop_started
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    for log in "$scratch"/*.log; do
-        echo "--- $(basename "$log")"
-        cat "$log"
-    done
-    exit 1
-}
+require_tools Xvfb evilwm xdotool xprop
+use_scratch
 
 start_desktop "$scratch" || fail "the X server or the window manager did not start"
 mkdir "$scratch/runtime"

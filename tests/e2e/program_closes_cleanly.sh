@@ -14,25 +14,8 @@ program=$(realpath "$1")
 config=$(realpath "$2")
 title='3D slide rotary viewer configuration 1.0'
 
-for tool in Xvfb evilwm xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing; scripts/test.sh installs it"; exit 1; }
-done
-
-scratch=$(mktemp -d)
-cleanup() {
-    stop_started
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    for log in "$scratch"/*.log; do
-        echo "--- $(basename "$log")"
-        cat "$log"
-    done
-    exit 1
-}
+require_tools Xvfb evilwm xdotool xprop
+use_scratch
 
 program_running() { kill -0 "$program_pid" 2>/dev/null; }
 program_ended() { ! program_running; }
