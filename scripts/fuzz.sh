@@ -29,8 +29,13 @@ artifacts=$build/fuzz-artifacts
 mkdir -p "$artifacts"
 
 echo "== Building config_fuzzer and load_fuzzer in $build"
+# shellcheck source=scripts/compile-cache.sh
+source scripts/compile-cache.sh
+cache_options=()
+compile_cache_options cache_options
+# A unity build, each target's sources in one compile, as for the other test builds.
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSLIDEVIEWER_WINDOW=ON -DSLIDEVIEWER_FUZZ=ON >/dev/null
+    -DSLIDEVIEWER_WINDOW=ON -DSLIDEVIEWER_FUZZ=ON -DCMAKE_UNITY_BUILD=ON "${cache_options[@]}" >/dev/null
 cmake --build "$build" -j2 --target config_fuzzer load_fuzzer
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz.XXXXXX")

@@ -18,6 +18,8 @@ source scripts/xvfb.sh
 
 # shellcheck source=scripts/packages.sh
 source scripts/packages.sh
+# shellcheck source=scripts/compile-cache.sh
+source scripts/compile-cache.sh
 
 echo "== Checking the build and packaging packages"
 scripts/deps.sh "${package_test_packages[@]}"
@@ -52,7 +54,9 @@ echo "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH ($(date -u -d "@$SOURCE_DATE_EPOCH" '
 
 # build_package SOURCE BUILD: builds the package of SOURCE in BUILD and prints its path.
 build_package() {
-    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    local cache_options=()
+    compile_cache_options cache_options
+    cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${cache_options[@]}" \
         -DSLIDEVIEWER_SCREENSHOT_URL="${SLIDEVIEWER_SCREENSHOT_URL:-}" \
         -DSLIDEVIEWER_HOMEPAGE_URL="${SLIDEVIEWER_HOMEPAGE_URL:-}" >/dev/null
     cmake --build "$2" -j2 >&2

@@ -17,6 +17,8 @@ source scripts/utf8-locale.sh
 use_utf8_locale
 # shellcheck source=scripts/packages.sh
 source scripts/packages.sh
+# shellcheck source=scripts/compile-cache.sh
+source scripts/compile-cache.sh
 
 usage() {
     cat <<'EOF'
@@ -70,8 +72,10 @@ if [ -n "$quick" ]; then
     scripts/deps.sh "${quick_test_packages[@]}"
 
     echo "== Building the settings, storage and window tests with sanitizers in build/quick"
+    cache_options=()
+    compile_cache_options cache_options
     cmake -S . -B build/quick -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLIDEVIEWER_SANITIZE=ON \
-        -DSLIDEVIEWER_WHOLE_PROGRAM_TESTS=ON >/dev/null
+        -DSLIDEVIEWER_WHOLE_PROGRAM_TESTS=ON "${cache_options[@]}" >/dev/null
     cmake --build build/quick -j"$(nproc)" --target quick_tests
 
     export_test_environment
@@ -114,7 +118,13 @@ setsid --wait nice -n 10 scripts/windows-qt.sh >"$qt_log" 2>&1 &
 qt_pid=$!
 
 echo "== Building with sanitizers in build/test"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLIDEVIEWER_SANITIZE=ON >/dev/null
+# Each target's sources in one compile (a unity build): the test files share most of their headers, so
+# this takes half the time of a build file by file, which the quick loop keeps for its small rebuilds.
+# Line tables are all the sanitizers' reports need of the debugging information.
+cache_options=()
+compile_cache_options cache_options
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLIDEVIEWER_SANITIZE=ON \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${cache_options[@]}" >/dev/null
 cmake --build build/test -j"$(nproc)"
 
 echo "== Running the tests"

@@ -13,6 +13,8 @@ source scripts/utf8-locale.sh
 use_utf8_locale
 # shellcheck source=scripts/packages.sh
 source scripts/packages.sh
+# shellcheck source=scripts/compile-cache.sh
+source scripts/compile-cache.sh
 
 echo "== Checking the cross-build packages"
 scripts/deps.sh "${windows_test_packages[@]}"
@@ -48,7 +50,10 @@ fixtures=$(windows_path "$source/tests/fixtures")
 output=$(windows_path "$build")
 
 echo "== Cross-building the program and its tests in $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# A unity build, each target's sources in one compile: the test files share most of their headers.
+cache_options=()
+compile_cache_options cache_options
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON "${cache_options[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$source/packaging/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine \

@@ -29,12 +29,6 @@ TEST(CopyNameTest, IsTheTargetsNameAndSixRandomLettersOrDigits)
     EXPECT_EQ(names.size(), 1000u);
 }
 
-// UTF-8 in a std::string, which the test's messages can show.
-std::string Utf8(const std::u8string& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 TEST(CopyNameTest, KeepsATargetNameBeyondAscii)
 {
     const std::string target = Utf8(u8"Größe Ω 日本.txt");

@@ -34,7 +34,7 @@ std::string AwkwardBytes(std::size_t size)
 
 class ReadTest : public WorkFolderTest { };
 
-struct NamingCase {
+struct PathKindCase {
     const char* name;
     // Makes what the path names, in the working folder.
     void (*make)();
@@ -42,14 +42,14 @@ struct NamingCase {
     bool namesFile;
 };
 
-void PrintTo(const NamingCase& c, std::ostream* os)
+void PrintTo(const PathKindCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class NamesExistingFileTest : public ReadTest, public ::testing::WithParamInterface<NamingCase> { };
+class NamesExistingFileTest : public ReadTest, public ::testing::WithParamInterface<PathKindCase> { };
 
-const NamingCase kNamings[] = {
+const PathKindCase kPathKinds[] = {
     { "AFile", [] {}, "config.txt", true },
     { "AnEmptyPath", [] {}, "", false },
     { "NothingThere", [] {}, "card.txt", false },
@@ -68,7 +68,7 @@ TEST_P(NamesExistingFileTest, OnlyForARegularFile)
     EXPECT_EQ(NamesExistingFile(GetParam().path), GetParam().namesFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, NamesExistingFileTest, ::testing::ValuesIn(kNamings),
+INSTANTIATE_TEST_SUITE_P(Storage, NamesExistingFileTest, ::testing::ValuesIn(kPathKinds),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadTest, TheSourceHandsOverTheBytesExactlyInTheBlocksAskedFor)

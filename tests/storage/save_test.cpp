@@ -31,12 +31,6 @@ std::string WithVolume(const std::string& volume)
     return ConfigWithValues(WrittenFixtureLines(volume));
 }
 
-// UTF-8 in a std::string, which the test's messages can show.
-std::string Utf8(const std::u8string& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 class SaveTest : public WorkFolderTest { };
 
 TEST_F(SaveTest, ReplacesTheFileWithTheBytesExactly)

@@ -72,3 +72,8 @@ void PrintTo(SaveOutcome outcome, std::ostream* os)
     }
     *os << "SaveOutcome(" << static_cast<int>(outcome) << ")";
 }
+
+std::string Utf8(const std::u8string& text)
+{
+    return std::string(text.begin(), text.end());
+}

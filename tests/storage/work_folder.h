@@ -30,3 +30,6 @@ private:
 };
 
 void PrintTo(SaveOutcome outcome, std::ostream* os);
+
+// UTF-8 in a std::string, which the test's messages can show.
+std::string Utf8(const std::u8string& text);
