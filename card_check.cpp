@@ -17,6 +17,7 @@
 #include "track_report.h"
 #include "utf8_path.h"
 #include "value_keys.h"
+#include "value_limits.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ bool PrintTracks(const QString& file, const ViewerSettings& settings)
         return false;
     }
     // The drum a load sets.
-    const std::int32_t drumSize = settings.AmountOfSlides > 10 ? 21 : 10;
+    const std::int32_t drumSize = DrumSizeFor(settings.AmountOfSlides);
     const CardTracks tracks = CheckCardTracks(
         StoragePath(QFileInfo(file).absolutePath()), SlidesToCheck(settings.AmountOfSlides, drumSize));
     PrintOutLine(TrackSummary(tracks));

@@ -46,3 +46,8 @@ std::int32_t LimitAudioVolume(std::int32_t value)
         value = 30;
     return value;
 }
+
+std::int32_t DrumSizeFor(std::int32_t amountOfSlides)
+{
+    return amountOfSlides > 10 ? 21 : 10;
+}

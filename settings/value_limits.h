@@ -12,3 +12,7 @@ std::int32_t LimitLampOffDelay(std::int32_t value);
 std::int32_t LimitReturnToFirst(std::int32_t value);
 std::int32_t LimitFixedInterval(std::int32_t value);
 std::int32_t LimitAudioVolume(std::int32_t value);
+
+// The drum that a file's amount of slides asks for, whatever number it holds:
+// the 21-slide drum for more than 10 slides, the 10-slide drum otherwise.
+std::int32_t DrumSizeFor(std::int32_t amountOfSlides);

@@ -16,6 +16,7 @@
 #include "passive_label.h"
 #include "status_label.h"
 #include "utf8_path.h"
+#include "value_limits.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void TForm1::ApplyValueLine(char key, const std::string& text)
     case kKeyAmountOfSlides:
         ViewerSettings.AmountOfSlides = value;
         ShowTextAsRead(Edit2, text);
-        ViewerSettings.DrumSize = ViewerSettings.AmountOfSlides > 10 ? 21 : 10;
+        ViewerSettings.DrumSize = DrumSizeFor(ViewerSettings.AmountOfSlides);
         break;
     case kKeyFadeInOut:
         ViewerSettings.FadeInOut = value;

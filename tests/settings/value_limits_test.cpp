@@ -30,6 +30,15 @@ TEST(LimitAmountOfSlides, HoldsTheCountToTheDrum)
             << c.value << " with drum size " << c.drumSize;
 }
 
+TEST(DrumSizeFor, TakesTheLargeDrumAboveTenSlides)
+{
+    const std::int32_t cases[][2] = {
+        { 10, 10 }, { 11, 21 }, { 21, 21 }, { 40, 21 }, { 0, 10 }, { -3, 10 }, { INT32_MIN, 10 }, { INT32_MAX, 21 },
+    };
+    for (const auto& [amount, drumSize] : cases)
+        EXPECT_EQ(DrumSizeFor(amount), drumSize) << amount << " slides";
+}
+
 struct LimitCase {
     std::int32_t (*limit)(std::int32_t);
     const char* name;
