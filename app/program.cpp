@@ -1,0 +1,25 @@
+#include "program.h"
+
+#include <QApplication>
+
+#include "command_line.h"
+#include "named_file.h"
+#include "tform1.h"
+
+int RunProgram(int argc, char* argv[])
+{
+    const CommandLine commandLine = ParseCommandLine(ProgramArguments(argc, argv));
+    if (commandLine.action != CommandLine::Action::ShowWindow) {
+        // No display: a QApplication would end the program without one.
+        QCoreApplication application(argc, argv);
+        return AnswerOnConsole(commandLine);
+    }
+
+    QApplication application(argc, argv);
+    TForm1 Form1;
+    Form1.show();
+    if (!commandLine.path.isEmpty())
+        OpenNamedFileOnceShown(Form1, commandLine.path);
+    // Closing the window ends the program; nothing is saved on the way out.
+    return application.exec();
+}
