@@ -9,7 +9,11 @@
 #include <shellapi.h>
 #endif
 
-#include "card_check.h"
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "check_command.h"
 #include "console_output.h"
 #include "qt_options.h"
 
@@ -27,11 +31,21 @@ window. FILE is loaded once the window shows, as if chosen with "Load
 Config.txt"; a config.txt in the working folder still comes first.
 
 Options:
-  --check PATH   Print the settings of the card's file without a window:
-                 PATH is the card's folder (its config.txt is read) or the
-                 file itself. With MP3 audio on, also check that the
-                 folder MP3 beside the file holds one track for each
-                 slide. Nothing is written.
+  --check PATH   Is the card ready for the viewer? PATH is the card's
+                 folder (its config.txt is read) or the file itself.
+                 Prints the settings the window would hold after loading
+                 the file, then whatever keeps the card from being ready,
+                 then the details. Nothing is written. It checks:
+                 - the card's file system: the viewer reads FAT32 or
+                   FAT16, not exFAT or NTFS;
+                 - the file's name: the viewer reads config.txt;
+                 - the file: lines ended in LF only, no settings at all,
+                   a setting missing or given twice;
+                 - values out of the ranges the window holds them to;
+                 - with MP3 audio on, the folder MP3 beside the file: one
+                   track of MP3 audio for each slide, named 0001 ... for
+                   slide 1; files that look meant as tracks but do not
+                   count, and tracks lying beside the file instead.
   -h, --help     Print this help and exit.
   -v, --version  Print the version and exit.
 
@@ -40,11 +54,12 @@ Qt documents them.
 
 Exit status:
   0  The window was closed; --help and --version. --check: the card is
-     ready.
-  1  --check: the settings were read, but MP3 audio is on and the MP3
-     folder is missing or cannot be read, or a slide has no track or more
-     than one.
-  2  --check: no settings file could be read. Or a wrong command line.
+     ready, nothing needs attention.
+  1  --check: something needs attention (a file that holds no settings
+     too).
+  2  --check: could not check: no settings file at PATH, it cannot be
+     opened, or a read failed partway. A wrong command line. Standard
+     output that cannot be written.
 )";
 
 CommandLine Asking(CommandLine::Action action, const QString& path = {})
@@ -110,22 +125,42 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     return Asking(CommandLine::Action::ShowWindow, files.value(0));
 }
 
-int AnswerOnConsole(const CommandLine& commandLine)
+ConsoleAnswer Answer(const CommandLine& commandLine)
 {
-    UseStartingConsole();
+    ConsoleAnswer answer;
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
-        PrintOut(kHelp);
-        return 0;
+        answer.out = kHelp;
+        return answer;
     case CommandLine::Action::ShowVersion:
-        PrintOutLine(SLIDEVIEWER_PROGRAM " " SLIDEVIEWER_VERSION);
-        return 0;
+        answer.Out(SLIDEVIEWER_PROGRAM " " SLIDEVIEWER_VERSION);
+        return answer;
     case CommandLine::Action::Check:
-        return CheckCard(commandLine.path);
+        return CheckCardAt(commandLine.path);
     case CommandLine::Action::Refuse:
     case CommandLine::Action::ShowWindow:
         break;
     }
-    PrintErrorLine(QStringLiteral("%1: %2 Try '%1 --help'.").arg(kProgram, commandLine.error).toStdString());
-    return kWrongCommandLine;
+    answer.status = kWrongCommandLine;
+    answer.Err(QStringLiteral("%1: %2 Try '%1 --help'.").arg(kProgram, commandLine.error).toStdString());
+    return answer;
+}
+
+int AnswerOnConsole(const CommandLine& commandLine)
+{
+    UseStartingConsole();
+#ifdef SIGPIPE
+    // A reader that went away is a failed write, which is reported, not a
+    // signal that ends the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    const ConsoleAnswer answer = Answer(commandLine);
+    errno = 0;
+    if (!PrintOut(answer.out)) {
+        const std::string why = errno != 0 ? std::strerror(errno) : "the output failed";
+        PrintError(SLIDEVIEWER_PROGRAM ": cannot write to standard output: " + why + "\n");
+        return kAnswerNotWritten;
+    }
+    PrintError(answer.err);
+    return answer.status;
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "console_answer.h"
+
 // What the program's arguments ask for. They are read before any
 // application object exists: the window needs a display, and the answers on
 // the console must not.
@@ -30,7 +32,15 @@ QStringList ProgramArguments(int argc, char* argv[]);
 // Qt's own options (qt_options.h) are passed over: QApplication takes them.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-// Answers on the console what is not the window: the help, the version, a
-// refusal on one line of standard error, or the check. Needs a
-// QCoreApplication. Returns the exit status.
+// What is not the window: the help, the version, a refusal on one line of
+// standard error, or the check.
+ConsoleAnswer Answer(const CommandLine& commandLine);
+
+// The exit status when standard output cannot take the answer.
+inline constexpr int kAnswerNotWritten = 2;
+
+// Prints the answer on the console and returns its exit status; when
+// standard output cannot be written (a closed pipe, a full disk),
+// kAnswerNotWritten and one line on standard error instead. Needs a
+// QCoreApplication.
 int AnswerOnConsole(const CommandLine& commandLine);

@@ -3,7 +3,10 @@
 #include <QString>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "utf8_text.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -24,44 +27,35 @@ bool IsRedirected(DWORD standardHandle)
         && !GetConsoleMode(handle, &mode);
 }
 
-// A console takes UTF-16, whatever its code page.
-bool WriteToConsole(DWORD standardHandle, std::string_view utf8)
+// A console takes UTF-16, whatever its code page. None: the handle is no
+// console.
+std::optional<bool> WriteToConsole(DWORD standardHandle, std::string_view utf8)
 {
     const HANDLE handle = GetStdHandle(standardHandle);
     DWORD mode = 0;
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
-        return false;
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        return std::nullopt;
+    const QString text = FromUtf8(utf8);
     DWORD written = 0;
-    WriteConsoleW(handle, text.utf16(), static_cast<DWORD>(text.size()), &written, nullptr);
-    return true;
+    return WriteConsoleW(handle, text.utf16(), static_cast<DWORD>(text.size()), &written, nullptr)
+        && written == static_cast<DWORD>(text.size());
 }
 #endif
 
 // A file or a pipe gets the UTF-8 bytes, through the C library's stream.
-void Write(std::FILE* stream, std::string_view utf8)
+bool Write(std::FILE* stream, std::string_view utf8)
 {
 #ifdef Q_OS_WIN
-    if (WriteToConsole(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, utf8))
-        return;
+    if (const std::optional<bool> written
+        = WriteToConsole(stream == stdout ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, utf8))
+        return *written;
     // Started without a console and not redirected, the stream leads
     // nowhere, and the C library would take a write for a bad call.
     if (_fileno(stream) < 0)
-        return;
+        return true;
 #endif
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
-    std::fflush(stream);
-}
-
-std::string OneLine(std::string_view utf8)
-{
-    std::string line(utf8);
-    for (char& byte : line) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 || code == 0x7f)
-            byte = '?';
-    }
-    return line + '\n';
+    const bool written = std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size();
+    return std::fflush(stream) == 0 && written;
 }
 
 } // namespace
@@ -87,17 +81,12 @@ void UseStartingConsole()
 #endif
 }
 
-void PrintOut(std::string_view utf8)
+bool PrintOut(std::string_view utf8)
 {
-    Write(stdout, utf8);
+    return Write(stdout, utf8);
 }
 
-void PrintOutLine(std::string_view utf8)
+bool PrintError(std::string_view utf8)
 {
-    Write(stdout, OneLine(utf8));
-}
-
-void PrintErrorLine(std::string_view utf8)
-{
-    Write(stderr, OneLine(utf8));
+    return Write(stderr, utf8);
 }

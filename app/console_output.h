@@ -12,10 +12,7 @@
 // pipe. Elsewhere it does nothing.
 void UseStartingConsole();
 
-// Writes `utf8` to standard output as it is.
-void PrintOut(std::string_view utf8);
-
-// Write `utf8` as one line: each control character in it (a file name may
-// hold any) as '?', then a line end.
-void PrintOutLine(std::string_view utf8);
-void PrintErrorLine(std::string_view utf8);
+// Write `utf8` to standard output or standard error as it is, and return
+// whether all of it got there: a closed pipe or a full disk is a failure.
+bool PrintOut(std::string_view utf8);
+bool PrintError(std::string_view utf8);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "number_text.h"
+#include "utf8_text.h"
 
 std::int32_t FieldValue(const QLineEdit* field)
 {
@@ -17,7 +18,7 @@ void ShowNumber(QLineEdit* field, std::int32_t value)
 
 void ShowText(QLineEdit* field, const std::string& utf8Text)
 {
-    field->setText(QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size())));
+    field->setText(FromUtf8(utf8Text));
 }
 
 void ShowTextAsRead(QLineEdit* field, const std::string& utf8Text)

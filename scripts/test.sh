@@ -79,7 +79,7 @@ if [ -n "$quick" ]; then
     cmake --build build/quick -j"$(nproc)" --target quick_tests
 
     export_test_environment
-    parts='^(settings|storage|window|app)$'
+    parts='^(settings|storage|card|window|app)$'
     if [ ${#filter[@]} -eq 0 ]; then
         echo "== Running the settings, storage and window tests, each test program whole"
         # A test program's cases in one process: a process for each would spend most of the time starting.

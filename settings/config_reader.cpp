@@ -19,8 +19,9 @@ int ByteValue(char byte)
 
 } // namespace
 
-ConfigLineReader::ConfigLineReader(ByteSource& source)
+ConfigLineReader::ConfigLineReader(ByteSource& source, LineEnds ends)
     : source_(source)
+    , lineEnd_(ends == LineEnds::Lf ? kLF : kCR)
     , block_(kBlockBytes)
 {
 }
@@ -38,6 +39,8 @@ bool ConfigLineReader::Fill()
     }
     next_ = 0;
     end_ = source_.ReadSome(block_.data(), block_.size());
+    sawCR_ = sawCR_ || std::memchr(block_.data(), kCR, end_) != nullptr;
+    sawLF_ = sawLF_ || std::memchr(block_.data(), kLF, end_) != nullptr;
     return end_ > 0;
 }
 
@@ -48,20 +51,20 @@ bool ConfigLineReader::Read_line(std::string& line)
     while (Fill()) {
         const char* start = block_.data() + next_;
         const std::size_t available = end_ - next_;
-        const auto* cr = static_cast<const char*>(std::memchr(start, kCR, available));
-        const std::size_t taken = cr ? static_cast<std::size_t>(cr - start) : available;
+        const auto* end = static_cast<const char*>(std::memchr(start, lineEnd_, available));
+        const std::size_t taken = end ? static_cast<std::size_t>(end - start) : available;
 
         const std::size_t room = kMaxKeptLineBytes - line.size();
         line.append(start, std::min(taken, room));
         got = got || taken > 0;
         next_ += taken;
-        if (!cr)
+        if (!end)
             continue;
 
-        // The CR ends the line. An LF right after it belongs to the line end;
-        // any other byte stays unread and begins the next line.
+        // After a CR, an LF right after it belongs to the line end; any other
+        // byte stays unread and begins the next line.
         ++next_;
-        if (Fill() && block_[next_] == kLF)
+        if (lineEnd_ == kCR && Fill() && block_[next_] == kLF)
             ++next_;
         return true;
     }
@@ -78,6 +81,8 @@ int ConfigLineReader::ByteBefore(std::size_t at, std::size_t back) const
 bool ConfigLineReader::BeginsLine(std::size_t at) const
 {
     const int previous = ByteBefore(at, 1);
+    if (lineEnd_ == kLF)
+        return previous == kNoByte || previous == kLF;
     return previous == kNoByte || previous == kCR || (previous == kLF && ByteBefore(at, 2) == kCR);
 }
 
@@ -101,14 +106,20 @@ bool ConfigLineReader::SkipPastSeparator()
     return false;
 }
 
-ValueLinesRead ReadValueLines(ByteSource& source, const ValueLineHandler& handler)
+ValueLinesRead ReadValueLines(ByteSource& source, const ValueLineHandler& handler, LineEnds ends)
 {
-    ConfigLineReader reader(source);
+    ConfigLineReader reader(source, ends);
     ValueLinesRead result;
+    const auto noteLineEnds = [&reader, &result] {
+        result.sawCarriageReturn = reader.SawCarriageReturn();
+        result.sawLineFeed = reader.SawLineFeed();
+    };
     // An empty line keeps the previous line's first character, so the search
     // ends at the first line that itself begins with "-".
-    if (!reader.SkipPastSeparator())
+    if (!reader.SkipPastSeparator()) {
+        noteLineEnds();
         return result;
+    }
     result.separatorFound = true;
 
     std::string line;
@@ -124,5 +135,11 @@ ValueLinesRead ReadValueLines(ByteSource& source, const ValueLineHandler& handle
         }
         handler(line[1], valueText);
     }
+    noteLineEnds();
     return result;
+}
+
+bool ReadsAgainWithLf(const ValueLinesRead& read)
+{
+    return !read.separatorFound && !read.sawCarriageReturn && read.sawLineFeed;
 }

@@ -16,13 +16,19 @@
 inline constexpr std::size_t kValueTextOffset = 3;
 inline constexpr std::size_t kMaxKeptLineBytes = kValueTextOffset + kMaxNumberTextBytes + 1;
 
-// Reads config.txt line by line. Only CR or CR LF end a line; a lone LF is an
-// ordinary character. After a CR, a byte that is not LF begins the next line.
-// The file is read in blocks, and each line keeps only its first
-// kMaxKeptLineBytes bytes, so memory stays the same whatever the file holds.
+// What ends a line of config.txt. The viewer's own: CR or CR LF, where a lone
+// LF is an ordinary character and, after a CR, a byte that is not LF begins
+// the next line. Or LF, as editors on Linux and macOS save a file: used only
+// for a file that holds no CR at all, which the viewer's line ends would read
+// as a single line.
+enum class LineEnds { CrOrCrLf, Lf };
+
+// Reads config.txt line by line, its lines ended as `ends` says. The file is
+// read in blocks, and each line keeps only its first kMaxKeptLineBytes bytes,
+// so memory stays the same whatever the file holds.
 class ConfigLineReader {
 public:
-    explicit ConfigLineReader(ByteSource& source);
+    explicit ConfigLineReader(ByteSource& source, LineEnds ends = LineEnds::CrOrCrLf);
 
     // Reads the next line into `line`, without its line end, cut to
     // kMaxKeptLineBytes. Returns whether any byte was consumed ("got"): false
@@ -32,9 +38,13 @@ public:
     // Reads past every line up to and including the first one that begins
     // with "-". Returns whether there was one. Does what calling Read_line
     // until such a line would do, but looks only at the "-" bytes and the two
-    // bytes before each, instead of at every line end: a file of many short
-    // lines before the separator is searched about 2.5 times faster.
+    // bytes before each, instead of at every line end, which is much faster
+    // for a file of many short lines before the separator.
     bool SkipPastSeparator();
+
+    // Whether a CR, or an LF, was among the bytes read so far.
+    bool SawCarriageReturn() const { return sawCR_; }
+    bool SawLineFeed() const { return sawLF_; }
 
 private:
     // Makes sure the block holds at least one unread byte; false at the end.
@@ -49,12 +59,15 @@ private:
     static constexpr int kNoByte = -1;
 
     ByteSource& source_;
+    const char lineEnd_;
     std::vector<char> block_;
     std::size_t next_ = 0;
     std::size_t end_ = 0;
     // The last two bytes of the blocks before this one, last first.
     int before1_ = kNoByte;
     int before2_ = kNoByte;
+    bool sawCR_ = false;
+    bool sawLF_ = false;
 };
 
 // Called with each value line's key letter and value text, in file order.
@@ -63,6 +76,9 @@ using ValueLineHandler = std::function<void(char key, std::string_view valueText
 struct ValueLinesRead {
     bool separatorFound = false;
     int valueLinesRead = 0; // lines taken after the separator, delivered or not
+    // Among the bytes read: all of them when no separator was found.
+    bool sawCarriageReturn = false;
+    bool sawLineFeed = false;
 };
 
 // Skips to the first line that begins with "-" (an empty line keeps the
@@ -71,8 +87,9 @@ struct ValueLinesRead {
 // `handler` before the next is read. Lines after the seventh are not read.
 //
 // Cases the format leaves open, and what happens here:
-// - The file ends before a separator (say, one with LF-only line ends, which
-//   reads as a single line): nothing is delivered.
+// - The file ends before a separator: nothing is delivered. For a file with
+//   LF-only line ends, which the viewer's line ends read as a single line,
+//   see ReadsAgainWithLf.
 // - The file ends before seven value lines: the lines present are delivered,
 //   the last one also when no line end follows it.
 // - A value line shorter than two characters has no key: it counts as one of
@@ -82,4 +99,11 @@ struct ValueLinesRead {
 //   text runs to the end of the line.
 // - A value text over kMaxNumberTextBytes bytes is delivered cut to its first
 //   kMaxNumberTextBytes + 1 bytes: it converts to 0 either way.
-ValueLinesRead ReadValueLines(ByteSource& source, const ValueLineHandler& handler);
+ValueLinesRead ReadValueLines(
+    ByteSource& source, const ValueLineHandler& handler, LineEnds ends = LineEnds::CrOrCrLf);
+
+// Whether a file that ReadValueLines read with the viewer's line ends as
+// `read` says is to be read again from its start with LF line ends: it holds
+// no separator, no CR and at least one LF. A file with any CR in it is read
+// with the viewer's line ends alone.
+bool ReadsAgainWithLf(const ValueLinesRead& read);

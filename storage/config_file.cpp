@@ -1,5 +1,6 @@
 #include "config_file.h"
 
+#include <optional>
 #include <system_error>
 
 #include "card_file.h"
@@ -41,13 +42,34 @@ bool NamesExistingFile(const std::filesystem::path& path)
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
-ReadOutcome ReadConfigFile(const std::filesystem::path& path, const ValueLineHandler& handler)
+ConfigFileRead ReadConfigFile(const std::filesystem::path& path)
 {
-    FileSource source(path);
-    if (!source.IsOpen())
-        return ReadOutcome::CannotOpen;
-    ReadValueLines(source, handler);
-    return ReadOutcome::Read;
+    ConfigFileRead read;
+    // One pass with the viewer's line ends and, for a file without any CR,
+    // a second from the start with LF line ends.
+    const auto pass = [&path, &read](LineEnds ends) -> std::optional<ValueLinesRead> {
+        read.valueLines.clear();
+        FileSource source(path);
+        if (!source.IsOpen()) {
+            read.outcome = ReadOutcome::CannotOpen;
+            return std::nullopt;
+        }
+        const ValueLinesRead lines = ReadValueLines(
+            source, [&read](char key, std::string_view text) { read.valueLines.push_back({ key, std::string(text) }); },
+            ends);
+        if (source.Failed()) {
+            read.outcome = ReadOutcome::ReadFailed;
+            read.valueLines.clear();
+            return std::nullopt;
+        }
+        read.outcome = ReadOutcome::Read;
+        read.separatorFound = lines.separatorFound;
+        return lines;
+    };
+    const std::optional<ValueLinesRead> first = pass(LineEnds::CrOrCrLf);
+    if (first && ReadsAgainWithLf(*first) && pass(LineEnds::Lf) && read.separatorFound)
+        read.lineEnds = LineEnds::Lf;
+    return read;
 }
 
 SaveOutcome WriteConfigFile(const std::filesystem::path& path, std::string_view bytes)

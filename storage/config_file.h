@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "config_reader.h"
 #include "save_outcome.h"
@@ -14,13 +16,35 @@
 // does not count, and an empty path names nothing).
 bool NamesExistingFile(const std::filesystem::path& path);
 
-enum class ReadOutcome { Read, CannotOpen };
+enum class ReadOutcome {
+    Read,
+    CannotOpen,
+    // A read failed partway (an I/O error on a failing card): what came
+    // before it is not the whole file, so none of it counts.
+    ReadFailed,
+};
+
+struct ValueLine {
+    char key;
+    std::string text;
+};
+
+struct ConfigFileRead {
+    ReadOutcome outcome = ReadOutcome::CannotOpen;
+    // The value lines, in file order: at most seven, each cut as the reader
+    // cuts it. None unless the file was read to the end of its seventh.
+    std::vector<ValueLine> valueLines;
+    bool separatorFound = false;
+    // Lf when the file holds LF line ends and no CR, and was read again with
+    // LF line ends, which found its separator.
+    LineEnds lineEnds = LineEnds::CrOrCrLf;
+};
 
 // Opens the file for reading only (other programs may read and write it
-// meanwhile) and hands its value lines to `handler` one by one, each before
-// the next is read. The file is read in blocks, so memory stays the same
-// whatever its size.
-ReadOutcome ReadConfigFile(const std::filesystem::path& path, const ValueLineHandler& handler);
+// meanwhile) and takes its value lines, as the reader finds them with the
+// viewer's line ends or, for a file without any CR, with LF line ends. The
+// file is read in blocks, so memory stays the same whatever its size.
+ConfigFileRead ReadConfigFile(const std::filesystem::path& path);
 
 // Replaces the file's content with `bytes`, and returns Done only once they
 // are on the disk. A link is followed: the file it names is replaced. The

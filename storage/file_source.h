@@ -14,8 +14,10 @@ public:
     explicit FileSource(const std::filesystem::path& path);
 
     bool IsOpen() const { return file_.Opened() == SaveOutcome::Done; }
-    // Nothing more once a read fails: the reader stops there, as at the end.
+    // Nothing more once a read fails: the reader stops there, as at the end,
+    // and Failed() tells the two apart.
     std::size_t ReadSome(char* buffer, std::size_t capacity) override;
+    bool Failed() const { return failed_; }
 
 private:
     ExistingFile file_;

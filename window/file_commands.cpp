@@ -16,6 +16,7 @@
 #include "passive_label.h"
 #include "status_label.h"
 #include "utf8_path.h"
+#include "utf8_text.h"
 #include "value_limits.h"
 
 namespace {
@@ -23,14 +24,9 @@ namespace {
 // The card's file, in the working directory.
 const std::string kWorkingConfig = "config.txt";
 
-QString ToQString(const std::string& utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 QString Quoted(const std::string& path)
 {
-    return QLatin1Char('"') + ToQString(path) + QLatin1Char('"');
+    return QLatin1Char('"') + FromUtf8(path) + QLatin1Char('"');
 }
 
 // The opening words of the report on a save that failed; none when it did not.
@@ -95,6 +91,7 @@ void TForm1::Button3Click()
     ViewerSettings.ConfigPath = kWorkingConfig;
     ShowText(Edit1, ViewerSettings.ConfigPath);
     ViewerSettings.NewConfig = true;
+    NoteNewFileForCardCheck();
 }
 
 void TForm1::Button4Click()
@@ -115,14 +112,17 @@ void TForm1::Read_settings()
 
     if (configPathIsFile || workingConfigIsFile) {
         LoadingScope loading(ViewerSettings.Loading);
-        const auto outcome = ReadConfigFile(
-            PathFromUtf8(ViewerSettings.ConfigPath), [this](char key, std::string_view text) {
-                ApplyValueLine(key, std::string(text));
-                Label6->setText(QStringLiteral("Loaded"));
-            });
-        if (outcome == ReadOutcome::CannotOpen)
+        // The file is read to the end of its value lines before any is
+        // applied, so that a card failing partway changes nothing.
+        const ConfigFileRead read = ReadConfigFile(PathFromUtf8(ViewerSettings.ConfigPath));
+        if (read.outcome != ReadOutcome::Read)
             throw CommandFailure(QStringLiteral("Unable to open file ") + Quoted(ViewerSettings.ConfigPath));
+        for (const ValueLine& line : read.valueLines) {
+            ApplyValueLine(line.key, line.text);
+            Label6->setText(QStringLiteral("Loaded"));
+        }
         Label6->Announce();
+        NoteLoadForCardCheck(read);
     }
 
     Validize();
@@ -185,6 +185,8 @@ void TForm1::Save_settings()
     const SaveOutcome outcome = WriteConfigFile(path, ConfigFileBytes(ViewerSettings));
     // Never leave an earlier "Saved" showing after a save that failed.
     ShowSaved(outcome == SaveOutcome::Done);
+    if (outcome == SaveOutcome::Done)
+        NoteSaveForCardCheck();
     if (const char* failure = SaveFailureText(outcome))
         throw CommandFailure(QLatin1String(failure) + Quoted(ViewerSettings.ConfigPath));
 }

@@ -9,12 +9,15 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "background_job.h"
+#include "card_check.h"
 #include "edit_field.h"
 #include "error_report.h"
 #include "file_drop.h"
 #include "focus_policy.h"
 #include "passive_label.h"
 #include "radio_button.h"
+#include "setting_labels.h"
 #include "shortcuts.h"
 #include "status_label.h"
 #include "warning_label.h"
@@ -78,13 +81,13 @@ TForm1::TForm1(QWidget* parent)
     ConnectHandlers();
     ApplyFocusPolicy(this);
     ConnectDesktop();
-    ConnectTrackCheck();
+    ConnectCardCheck();
 
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     move(desktop.center() - rect().center());
 
     RunHandler(this, [this] { FormCreate(); });
-    CheckTracks();
+    CheckCard();
     Button1->setFocus();
 }
 
@@ -109,23 +112,18 @@ void TForm1::CreateControls()
         this, "RadioButton1", { 16, 104, 132, 19 }, QStringLiteral("10-slide rotary viewer"));
     RadioButton2 = Create<RadioButton>(
         this, "RadioButton2", { 280, 104, 132, 19 }, QStringLiteral("21-slide rotary viewer"));
-    Label3 = Create<PassiveLabel>(
-        this, "Label3", { 64, 163, 138, 15 }, QStringLiteral("Amount of slides in drum:"));
+    Label3 = Create<PassiveLabel>(this, "Label3", { 64, 163, 138, 15 }, LabelOf(kKeyAmountOfSlides));
     Edit2 = Create<EditField>(this, "Edit2", { 16, 160, 40, 23 });
-    CheckBox1 = Create<QCheckBox>(
-        this, "CheckBox1", { 16, 192, 180, 19 }, QStringLiteral("Fade in-out slide illumination?"));
-    Label5 = Create<PassiveLabel>(
-        this, "Label5", { 528, 196, 158, 15 }, QStringLiteral("Return to first slide in seconds"));
+    CheckBox1 = Create<QCheckBox>(this, "CheckBox1", { 16, 192, 180, 19 }, LabelOf(kKeyFadeInOut));
+    Label5 = Create<PassiveLabel>(this, "Label5", { 528, 196, 158, 15 }, LabelOf(kKeyReturnToFirst));
     Edit3 = Create<EditField>(this, "Edit3", { 480, 222, 41, 23 });
     CheckBox2 = Create<QCheckBox>(
         this, "CheckBox2", { 280, 192, 124, 19 }, QStringLiteral("Return to first slide?"));
-    Label7 = Create<PassiveLabel>(
-        this, "Label7", { 528, 226, 160, 15 }, QStringLiteral("Turn off lamp after x seconds: "));
+    Label7 = Create<PassiveLabel>(this, "Label7", { 528, 226, 160, 15 }, LabelOf(kKeyLampOffDelay));
     Edit4 = Create<EditField>(this, "Edit4", { 480, 193, 40, 23 });
-    Label8 = Create<PassiveLabel>(
-        this, "Label8", { 528, 163, 200, 15 }, QStringLiteral("Fixed interval slide exchange seconds?"));
+    Label8 = Create<PassiveLabel>(this, "Label8", { 528, 163, 200, 15 }, LabelOf(kKeyFixedInterval));
     Edit5 = Create<EditField>(this, "Edit5", { 480, 160, 41, 23 });
-    CheckBox3 = Create<QCheckBox>(this, "CheckBox3", { 280, 252, 77, 19 }, QStringLiteral("MP3 audio"));
+    CheckBox3 = Create<QCheckBox>(this, "CheckBox3", { 280, 252, 77, 19 }, LabelOf(kKeyMp3Enabled));
     CheckBox4 = Create<QCheckBox>(
         this, "CheckBox4", { 280, 164, 174, 19 }, QStringLiteral("Fixed slide exchange interval?"));
     CheckBox5
@@ -141,7 +139,7 @@ void TForm1::CreateControls()
     Image4 = CreatePicture(this, "Image4", { 704, 32, 25, 25 }, QStringLiteral("tick"),
         QStringLiteral("Saved"), QStringLiteral("Green tick: the settings were saved"));
     Edit6 = Create<EditField>(this, "Edit6", { 480, 252, 40, 23 });
-    Label4 = Create<PassiveLabel>(this, "Label4", { 528, 256, 76, 15 }, QStringLiteral("Audio Volume"));
+    Label4 = Create<PassiveLabel>(this, "Label4", { 528, 256, 76, 15 }, LabelOf(kKeyAudioVolume));
     // Wide enough for the longest status text, "Not loaded", up to Button2.
     Label6 = Create<StatusLabel>(this, "Label6", { 468, 35, 128, 18 }, QStringLiteral("Label6"));
     QFont statusFont(QStringLiteral("Arial"));
@@ -150,8 +148,8 @@ void TForm1::CreateControls()
     Button3 = Create<QPushButton>(this, "Button3", { 16, 62, 96, 25 }, QStringLiteral("New config.txt"));
     Button4 = Create<QPushButton>(this, "Button4", { 600, 62, 96, 25 }, QStringLiteral("Cancel and exit"));
     // In the free space of the left column, under CheckBox1.
-    TrackCheck = Create<WarningLabel>(this, "TrackCheck", { 16, 218, 256, 58 });
-    TrackCheck->hide();
+    CardCheck = Create<WarningLabel>(this, "CardCheck", { 16, 218, 256, 58 });
+    CardCheck->hide();
 
     // A screen reader names each field after its label.
     Label3->setBuddy(Edit2);
@@ -207,7 +205,7 @@ void TForm1::OpenFile(const QString& path)
     // applied.
     Button1->setFocus(Qt::OtherFocusReason);
     RunHandler(this, [this, &path] { LoadChosenFile(path); });
-    CheckTracks();
+    CheckCard();
 }
 
 void TForm1::ShowTooltips()

@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "config_file.h"
 #include "viewer_settings.h"
 
 class QCheckBox;
@@ -13,6 +16,8 @@ class PassiveLabel;
 class RadioButton;
 class StatusLabel;
 class WarningLabel;
+struct CardReport;
+template <class Result> class BackgroundJob;
 
 // The one window of the program. It owns the settings record and keeps the
 // controls and the record in step: the handlers below are the only code that
@@ -55,8 +60,9 @@ public:
     StatusLabel* Label6; // the status: "Not loaded", "Loaded", "Saved", "Not saved"
     QPushButton* Button3; // "New config.txt"
     QPushButton* Button4; // "Cancel and exit"
-    // Whether the card's MP3 folder holds a track for every slide.
-    WarningLabel* TrackCheck;
+    // Whether the card is ready for the viewer: its file system, the file,
+    // the values and, with MP3 audio, the tracks.
+    WarningLabel* CardCheck;
 
     // Start-up.
     void FormCreate();
@@ -76,8 +82,11 @@ public:
     // choice of that file in its dialog would: any failure is reported.
     void OpenFile(const QString& path);
 
-    // The MP3 tracks on the card, shown in TrackCheck.
-    void CheckTracks();
+    // The card checked again, off the window's thread: CardCheck shows what
+    // was found once the check is done.
+    void CheckCard();
+    // Whether a check asked for has yet to show its result.
+    bool CardCheckPending() const;
 
     // Interlocks.
     void Validize();
@@ -103,10 +112,26 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void ConnectDesktop();
-    void ConnectTrackCheck();
+    void ConnectCardCheck();
+    // What the card check is told of the file: what a load found in it, or
+    // that a save or "New config.txt" gave it the writer's layout.
+    void NoteLoadForCardCheck(const ConfigFileRead& read);
+    void NoteSaveForCardCheck();
+    void NoteNewFileForCardCheck();
+    void StartCardCheck();
+    void ShowCardCheck(const CardReport& report);
     void ShowTooltips();
     void ApplyValueLine(char key, const std::string& text);
     // The status after a save: the green tick and "Saved", or the red cross
     // and "Not saved".
     void ShowSaved(bool saved);
+
+    // The card check's state: the file the last load read and what it found
+    // there, and the file last loaded or saved, whose absence means the card
+    // was taken out.
+    std::string loadedFile_;
+    std::optional<ConfigFileRead> lastLoad_;
+    std::string fileOnCard_;
+    bool cardCheckAsked_ = false;
+    std::unique_ptr<BackgroundJob<CardReport>> cardCheckJob_;
 };

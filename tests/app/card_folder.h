@@ -36,11 +36,13 @@ public:
     {
         Put(QStringLiteral("config.txt"), ConfigWithValues(valueLines));
     }
-    // Tracks "0001 Slide.mp3" .. for slides first .. last.
+    // Tracks "0001 Slide.mp3" .. for slides first .. last, a second of MP3
+    // audio each.
     void PutTracks(int first, int last) const
     {
+        const std::string track = FixtureBytes("track.mp3");
         for (int slide = first; slide <= last; ++slide)
-            Put(QStringLiteral("MP3/%1 Slide.mp3").arg(slide, 4, 10, QLatin1Char('0')), "ID3");
+            Put(QStringLiteral("MP3/%1 Slide.mp3").arg(slide, 4, 10, QLatin1Char('0')), track);
     }
 
 private:

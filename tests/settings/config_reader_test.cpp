@@ -166,6 +166,47 @@ TEST(ReadValueLines, FindsTheSeparatorAndTakesSevenLines)
                 << c.name << ", chunk " << chunk;
 }
 
+TEST(ReadValueLines, WithLfLineEndsReadsAFileSavedOnLinuxOrMac)
+{
+    const std::string lfFile = "Configuration\n\nA = amount\n-----\n[A=12]\n[B=0]\n\n[C=5]\n[D=1]\n[E=0]\n[F=1]\n[H=30]\n";
+    for (std::size_t chunk : { 1u, 2u, 4096u }) {
+        StringSource source(lfFile, chunk);
+        ValueLines delivered;
+        const ValueLinesRead read = ReadValueLines(
+            source, [&](char key, std::string_view text) { delivered.emplace_back(key, std::string(text)); },
+            LineEnds::Lf);
+        EXPECT_TRUE(read.separatorFound);
+        // An empty line after the separator counts, as with the viewer's line ends.
+        EXPECT_EQ(delivered,
+            (ValueLines { { 'A', "12" }, { 'B', "0" }, { 'C', "5" }, { 'D', "1" }, { 'E', "0" }, { 'F', "1" } }))
+            << "chunk " << chunk;
+    }
+}
+
+TEST(ReadValueLines, OnlyAFileWithLfAndNoCrIsReadAgainWithLf)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool again;
+    } cases[] = {
+        { "LF only", "header\n-----\n[A=1]\n", true },
+        { "LF only, no separator even so", "notes\nmore notes\n", true },
+        { "written by the program", kSeparator + "[A=1]\r\n", false },
+        { "no separator, CR LF", "[A=1]\r\n[B=2]\r\n", false },
+        { "one CR among LFs", "header\n-----\n[A=1]\r[B=2]\n", false },
+        { "a CR after the LFs", std::string(70000, 'x') + "\n-----\n[A=1]\n\r", false },
+        { "no line end at all", "[A=1]", false },
+        { "empty", "", false },
+        { "UTF-16", std::string("\xFF\xFE-\0\n\0[\0", 8), true },
+    };
+    for (const auto& c : cases) {
+        ValueLinesRead read;
+        ReadAllValueLines(c.bytes, &read);
+        EXPECT_EQ(ReadsAgainWithLf(read), c.again) << c.name;
+    }
+}
+
 TEST(ReadValueLines, HandsOverEachLineBeforeReadingTheNext)
 {
     // A source that records how far the reader has read when each line is

@@ -91,18 +91,44 @@ TEST_F(ReadTest, TheSourceHandsOverTheBytesExactlyInTheBlocksAskedFor)
     }
 }
 
-TEST_F(ReadTest, ReadConfigFileHandsOverTheValueLines)
+using KeysAndTexts = std::vector<std::pair<char, std::string>>;
+
+KeysAndTexts LinesOf(const ConfigFileRead& read)
 {
-    PutFile("config.txt", FixtureBytes("config_12_0_0_30_0_1_30.txt"));
-    std::vector<std::pair<char, std::string>> lines;
+    KeysAndTexts lines;
+    for (const ValueLine& line : read.valueLines)
+        lines.emplace_back(line.key, line.text);
+    return lines;
+}
 
-    const ReadOutcome outcome = ReadConfigFile(
-        "config.txt", [&](char key, std::string_view text) { lines.emplace_back(key, std::string(text)); });
-
-    EXPECT_EQ(outcome, ReadOutcome::Read);
-    const std::vector<std::pair<char, std::string>> expected = { { 'A', "12" }, { 'B', "0" }, { 'C', "0" },
-        { 'D', "30" }, { 'E', "0" }, { 'F', "1" }, { 'H', "30" } };
-    EXPECT_EQ(lines, expected);
+TEST_F(ReadTest, ReadConfigFileTakesTheValueLines)
+{
+    const KeysAndTexts written = { { 'A', "12" }, { 'B', "0" }, { 'C', "0" }, { 'D', "30" }, { 'E', "0" },
+        { 'F', "1" }, { 'H', "30" } };
+    std::string lfOnly = FixtureBytes("config_12_0_0_30_0_1_30.txt");
+    std::erase(lfOnly, '\r');
+    const struct {
+        const char* name;
+        std::string bytes;
+        KeysAndTexts lines;
+        bool separatorFound;
+        LineEnds lineEnds;
+    } cases[] = {
+        { "as written", FixtureBytes("config_12_0_0_30_0_1_30.txt"), written, true, LineEnds::CrOrCrLf },
+        { "LF line ends, read again with them", lfOnly, written, true, LineEnds::Lf },
+        { "LF line ends but no separator", "notes\nmore\n", {}, false, LineEnds::CrOrCrLf },
+        { "no separator", std::string("\xFF\xFEn\0o\0\r\0\n\0", 10), {}, false, LineEnds::CrOrCrLf },
+        { "empty", "", {}, false, LineEnds::CrOrCrLf },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFile("config.txt", c.bytes);
+        const ConfigFileRead read = ReadConfigFile("config.txt");
+        EXPECT_EQ(read.outcome, ReadOutcome::Read);
+        EXPECT_EQ(LinesOf(read), c.lines);
+        EXPECT_EQ(read.separatorFound, c.separatorFound);
+        EXPECT_EQ(read.lineEnds, c.lineEnds);
+    }
 }
 
 // Another program that has the file open for writing, as an editor may:
@@ -112,10 +138,9 @@ TEST_F(ReadTest, AFileOpenForWritingElsewhereIsRead)
     PutFile("config.txt", FixtureBytes("config_12_0_0_30_0_1_30.txt"));
     std::ofstream writer(Folder() / "config.txt", std::ios::binary | std::ios::app);
     ASSERT_TRUE(writer.is_open());
-    int lines = 0;
-
-    EXPECT_EQ(ReadConfigFile("config.txt", [&](char, std::string_view) { ++lines; }), ReadOutcome::Read);
-    EXPECT_EQ(lines, 7);
+    const ConfigFileRead read = ReadConfigFile("config.txt");
+    EXPECT_EQ(read.outcome, ReadOutcome::Read);
+    EXPECT_EQ(read.valueLines.size(), 7u);
 }
 
 TEST_F(ReadTest, WhatIsNoFileCannotBeOpened)
@@ -123,10 +148,9 @@ TEST_F(ReadTest, WhatIsNoFileCannotBeOpened)
     std::filesystem::create_directory("folder.txt");
     for (const char* path : { "missing.txt", "folder.txt" }) {
         SCOPED_TRACE(path);
-        bool handed = false;
-        EXPECT_EQ(
-            ReadConfigFile(path, [&](char, std::string_view) { handed = true; }), ReadOutcome::CannotOpen);
-        EXPECT_FALSE(handed);
+        const ConfigFileRead read = ReadConfigFile(path);
+        EXPECT_EQ(read.outcome, ReadOutcome::CannotOpen);
+        EXPECT_TRUE(read.valueLines.empty());
     }
 }
 

@@ -88,17 +88,11 @@ TEST_F(SaveTest, NamesBeyondAsciiReachTheSystemAsTheyAre)
     for (const auto& entry : std::filesystem::directory_iterator(Folder() / PathFromUtf8(folder)))
         names.push_back(Utf8(entry.path().filename().u8string()));
     EXPECT_EQ(names, std::vector { file });
-    int lines = 0;
-    std::string volume;
-    EXPECT_EQ(ReadConfigFile(path,
-                  [&](char key, std::string_view text) {
-                      ++lines;
-                      if (key == 'H')
-                          volume = text;
-                  }),
-        ReadOutcome::Read);
-    EXPECT_EQ(lines, 7);
-    EXPECT_EQ(volume, "12");
+    const ConfigFileRead read = ReadConfigFile(path);
+    EXPECT_EQ(read.outcome, ReadOutcome::Read);
+    ASSERT_EQ(read.valueLines.size(), 7u);
+    EXPECT_EQ(read.valueLines.back().key, 'H');
+    EXPECT_EQ(read.valueLines.back().text, "12");
 }
 
 TEST(Utf8PathTest, TextThatIsNotUtf8)

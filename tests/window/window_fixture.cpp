@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ void WindowTest::StartWindow()
     form_ = std::make_unique<TForm1>();
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    WaitForCardCheck(*form_);
 }
 
 void WindowTest::ExpectPassesInChild(const std::function<void()>& body)
@@ -174,6 +176,7 @@ void TakeSteps(TForm1& form, const std::vector<UserStep>& steps)
         const UserStep& step = steps[i];
         const std::string which = "step " + std::to_string(i + 1);
         if (!step.control) {
+            WaitForCardCheck(form);
             ASSERT_TRUE(StateHas(StateOf(form), step.after)) << "before " << which;
             continue;
         }
@@ -188,8 +191,18 @@ void TakeSteps(TForm1& form, const std::vector<UserStep>& steps)
             ClickBox(button);
         else
             QTest::mouseClick(button, Qt::LeftButton);
+        WaitForCardCheck(form);
         EXPECT_TRUE(StateHas(StateOf(form), step.after)) << "after " << which << ": " << step.control;
     }
+}
+
+void WaitForCardCheck(const TForm1& form)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (form.CardCheckPending() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_FALSE(form.CardCheckPending()) << "the card check gave no result within 30 s";
 }
 
 ModalWatchdog::ModalWatchdog()

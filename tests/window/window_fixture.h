@@ -54,7 +54,8 @@ protected:
     // Writes `bytes` as config.txt in the working directory, or as `name`
     // (a name there or an absolute path).
     void PutConfig(const std::string& bytes, const QString& name = QStringLiteral("config.txt"));
-    // Creates and shows Form1 in the working directory, as the program does.
+    // Creates and shows Form1 in the working directory, as the program does,
+    // and waits for its first card check.
     void StartWindow();
 
     // A name in the working directory; an absolute path stays as it is.
@@ -111,5 +112,10 @@ struct UserStep {
     WindowState after;
 };
 
-// Takes the steps in turn, each followed by its check.
+// Takes the steps in turn, each followed by its check once the card check
+// it asked for has shown its result.
 void TakeSteps(TForm1& form, const std::vector<UserStep>& steps);
+
+// Runs the event loop until the card check the window asked for last has
+// shown its result, however long the card takes (within reason).
+void WaitForCardCheck(const TForm1& form);

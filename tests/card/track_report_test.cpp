@@ -4,19 +4,27 @@
 
 namespace {
 
-// A listed MP3 folder, one digit a slide: how many tracks it has ("203":
-// slide 1 two, slide 2 none, slide 3 three).
-CardTracks Listed(std::string_view counts)
+// A listed MP3 folder, one character a slide: how many tracks of MP3 audio
+// it has ("203": slide 1 two, slide 2 none, slide 3 three), or one track of
+// no MP3 audio ('n') or one that cannot be read ('u').
+CardTracks Listed(std::string_view slides)
 {
     CardTracks tracks;
     tracks.folder = Mp3Folder::Found;
     tracks.cardFolder = "/media/card";
     tracks.mp3Folder = "/media/card/MP3";
-    for (std::size_t i = 0; i < counts.size(); ++i) {
+    for (std::size_t i = 0; i < slides.size(); ++i) {
         SlideTracks slide;
-        slide.count = static_cast<std::size_t>(counts[i] - '0');
+        TrackAudio audio { TrackAudioKind::Mp3, 42000 };
+        slide.count = 1;
+        if (slides[i] == 'n')
+            audio = { TrackAudioKind::NotMp3, {} };
+        else if (slides[i] == 'u')
+            audio = { TrackAudioKind::Unreadable, {} };
+        else
+            slide.count = static_cast<std::size_t>(slides[i] - '0');
         for (std::size_t n = 0; n < slide.count && n < kTrackNamesKept; ++n)
-            slide.names.push_back(std::to_string(i + 1) + " track " + std::to_string(n) + ".mp3");
+            slide.tracks.push_back({ std::to_string(i + 1) + " track " + std::to_string(n) + ".mp3", {}, audio });
         tracks.slides.push_back(slide);
     }
     return tracks;
@@ -56,6 +64,11 @@ TEST(TrackSummary, CountsTheSlidesAndListsTheOnesToLookAt)
             "MP3 tracks: 8 of 10 found, none for slides 9, 10; more than one for slides 2, 3, 5-7", true },
         { Listed("222222222222222222222"), "MP3 tracks: 21 of 21 found; more than one for slides 1-21",
             true },
+        { Listed("1n1"), "MP3 tracks: 2 of 3 found; not MP3 audio for slide 2", true },
+        { Listed("0u1n2"),
+            "MP3 tracks: 2 of 5 found, none for slide 1; not MP3 audio for slide 4; cannot be read for slide 2; "
+            "more than one for slide 5",
+            true },
         { NotListed(Mp3Folder::Missing, 10), "No MP3 folder found", true },
         { NotListed(Mp3Folder::Missing, 0), "No MP3 folder found", true },
         { NotListed(Mp3Folder::Unreadable, 21), "MP3 folder cannot be read", true },
@@ -69,31 +82,38 @@ TEST(TrackSummary, CountsTheSlidesAndListsTheOnesToLookAt)
 
 TEST(TrackDetails, SaysWhereItLookedThenGivesEachSlidesTracks)
 {
-    CardTracks tracks = Listed("17204");
-    tracks.slides[0].names = { "0001 Welcome.mp3" };
-    tracks.slides[1].names = { "0002 a.mp3", "0002 b.mp3", "0002 c.mp3", "0002 d.mp3", "0002 e.mp3" };
-    tracks.slides[2].names = { "0003 a.mp3", "0003 b.mp3" };
-    tracks.slides[4].names = { "0005 1.mp3", "0005 2.mp3", "0005 3.mp3", "0005 4.mp3" };
+    CardTracks tracks = Listed("1720n");
+    tracks.slides[0].tracks[0].name = "0001 Welcome.mp3";
+    tracks.slides[2].tracks[1].audio = { TrackAudioKind::Mp3, 3600000 + 5000 };
+    tracks.slides[4].tracks[0].name = "0005 intro.mp3";
+    tracks.notCounted = { { "1.mp3", "the name must start with four digits, 0001" }, { "0003 a.wav", "not .mp3" } };
+    tracks.notCountedTotal = 5;
 
-    EXPECT_EQ(TrackDetails(tracks),
-        "Looked in /media/card/MP3 for slide n's track: a name starting with n as four digits (0001 for "
-        "slide "
-        "1), ending in .mp3\n"
-        "Slide 1: 0001 Welcome.mp3\n"
-        "Slide 2: 0002 a.mp3, 0002 b.mp3, 0002 c.mp3, 0002 d.mp3, 0002 e.mp3 and 2 more\n"
-        "Slide 3: 0003 a.mp3, 0003 b.mp3\n"
-        "Slide 4: no track\n"
-        "Slide 5: 0005 1.mp3, 0005 2.mp3, 0005 3.mp3, 0005 4.mp3");
+    const std::vector<std::string> expected = {
+        "Looked in /media/card/MP3 for slide n's track: a name starting with n as four digits (0001 for slide "
+        "1), ending in .mp3",
+        "Slide 1: 0001 Welcome.mp3 (0:42)",
+        "Slide 2: 2 track 0.mp3 (0:42), 2 track 1.mp3 (0:42), 2 track 2.mp3 (0:42), 2 track 3.mp3 (0:42), 2 track "
+        "4.mp3 (0:42) and 2 more",
+        "Slide 3: 3 track 0.mp3 (0:42), 3 track 1.mp3 (60:05)",
+        "Slide 4: no track",
+        "Slide 5: 0005 intro.mp3 (not MP3 audio)",
+        "Not counted: 1.mp3 (the name must start with four digits, 0001)",
+        "Not counted: 0003 a.wav (not .mp3)",
+        "and 3 more",
+    };
+    EXPECT_EQ(TrackDetails(tracks), expected);
 }
 
 TEST(TrackDetails, IsOneLineWhenThereIsNothingToListPerSlide)
 {
     const std::string rule = "a name starting with n as four digits (0001 for slide 1), ending in .mp3";
-    EXPECT_EQ(TrackDetails(Listed("")), "Looked in /media/card/MP3 for slide n's track: " + rule);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(TrackDetails(Listed("")), Lines { "Looked in /media/card/MP3 for slide n's track: " + rule });
     EXPECT_EQ(TrackDetails(NotListed(Mp3Folder::Missing, 10)),
-        "Looked in /media/card for a folder named MP3, which holds slide n's track: " + rule);
+        Lines { "Looked in /media/card for a folder named MP3, which holds slide n's track: " + rule });
     EXPECT_EQ(TrackDetails(NotListed(Mp3Folder::Unreadable, 10)),
-        "Could not list /media/card/MP3, the folder for slide n's track: " + rule);
+        Lines { "Could not list /media/card/MP3, the folder for slide n's track: " + rule });
 }
 
 } // namespace

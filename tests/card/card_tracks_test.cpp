@@ -10,6 +10,7 @@
 #include <random>
 #include <system_error>
 
+#include "fixture_file.h"
 #include "path_text.h"
 #include "track_report.h"
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { Track, EmptyFile, Folder, Link, Fifo };
+enum class Kind { Track, NotAudio, EmptyFile, Folder, Link, Fifo };
 
 // An entry of a card, its path relative to the card folder.
 struct Entry {
@@ -38,6 +39,12 @@ struct Entry {
 Entry Track(std::string path)
 {
     return { Kind::Track, std::move(path), {} };
+}
+
+// A file of bytes that are no MP3 audio, named as it likes.
+Entry NotAudio(std::string path)
+{
+    return { Kind::NotAudio, std::move(path), {} };
 }
 
 Entry EmptyFile(std::string path)
@@ -122,10 +129,13 @@ protected:
         fs::create_directories(path.parent_path(), error);
         switch (entry.kind) {
         case Kind::Track:
+        case Kind::NotAudio:
         case Kind::EmptyFile: {
             std::ofstream file(path, std::ios::binary);
             if (entry.kind == Kind::Track)
-                file << "ID3";
+                file << FixtureBytes("track.mp3");
+            if (entry.kind == Kind::NotAudio)
+                file << "RIFF\x24\0\0\0WAVEfmt ";
             if (!file.flush())
                 return ::testing::AssertionFailure() << "cannot write " << path;
             break;
@@ -159,9 +169,9 @@ SlideNames FoundNames(const CardTracks& tracks)
     SlideNames names;
     for (std::size_t i = 0; i < tracks.slides.size(); ++i) {
         const SlideTracks& slide = tracks.slides[i];
-        EXPECT_EQ(slide.count, slide.names.size()) << "slide " << i + 1;
-        if (slide.count > 0)
-            names[static_cast<std::int32_t>(i + 1)] = slide.names;
+        EXPECT_EQ(slide.count, slide.tracks.size()) << "slide " << i + 1;
+        for (const ::Track& track : slide.tracks)
+            names[static_cast<std::int32_t>(i + 1)].push_back(track.name);
     }
     return names;
 }
@@ -276,10 +286,12 @@ TEST_P(LayoutTest, FindsTheTracksOfTheSlidesChecked)
 INSTANTIATE_TEST_SUITE_P(Card, LayoutTest, ::testing::ValuesIn(kLayouts),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Entries that are no track of slide 1, each alone in the MP3 folder.
+// Entries that are no track of slide 1, each alone in the MP3 folder, and
+// what the details say of them.
 struct NotATrackCase {
     const char* name;
     std::vector<Entry> entries;
+    std::vector<std::string> notCounted;
 };
 
 void PrintTo(const NotATrackCase& c, std::ostream* os)
@@ -288,32 +300,34 @@ void PrintTo(const NotATrackCase& c, std::ostream* os)
 }
 
 const NotATrackCase kNotATrack[] = {
-    { "EmptyFile", { EmptyFile("MP3/0001 empty.mp3") } },
-    { "HiddenName", { Track("MP3/.0001 hidden.mp3") } },
-    { "ResourceFileOfAnotherSystem", { Track("MP3/._0001 Welcome.mp3") } },
-    { "ThreeDigits", { Track("MP3/001 x.mp3") } },
-    { "ThreeDigitsNoRemark", { Track("MP3/001.mp3") } },
-    { "FiveDigits", { Track("MP3/00001 x.mp3") } },
-    { "SlideZero", { Track("MP3/0000.mp3") } },
-    { "DigitsBeyondTheSlides", { Track("MP3/0002 x.mp3") } },
-    { "LetterBeforeTheDigits", { Track("MP3/a0001.mp3") } },
-    { "SpaceBeforeTheDigits", { Track("MP3/ 0001.mp3") } },
-    { "Mp4", { Track("MP3/0001 x.mp4") } },
-    { "Mp3x", { Track("MP3/0001 x.mp3x") } },
-    { "NoExtension", { Track("MP3/0001 x") } },
-    { "DigitsAlone", { Track("MP3/0001") } },
-    { "NoDotBeforeMp3", { Track("MP3/0001 xmp3") } },
-    { "Mp3BeforeAnotherExtension", { Track("MP3/0001.mp3.txt") } },
-    { "FolderNamedLikeATrack", { Track("MP3/0001 folder.mp3/0001 x.mp3") } },
-    { "TrackInASubfolder", { Track("MP3/songs/0001 x.mp3") } },
-    { "TrackBesideTheFolder", { Folder("MP3"), Track("0001 x.mp3") } },
-    { "DanglingLink", { Link("MP3/0001 x.mp3", "gone.mp3") } },
-    { "LoopingLink", { Link("MP3/0001 x.mp3", "0001 x.mp3") } },
-    { "LinksLoopingInTurn", { Link("MP3/0001 a.mp3", "0001 b.mp3"), Link("MP3/0001 b.mp3", "0001 a.mp3") } },
-    { "LinkToAnEmptyFile", { EmptyFile("empty.mp3"), Link("MP3/0001 x.mp3", "../empty.mp3") } },
-    { "LinkToAFolder", { Folder("music"), Link("MP3/0001 x.mp3", "../music") } },
-    { "HiddenLinkToATrack", { Track("music/a.mp3"), Link("MP3/.0001 x.mp3", "../music/a.mp3") } },
-    { "Fifo", { Fifo("MP3/0001 x.mp3") } },
+    { "EmptyFile", { EmptyFile("MP3/0001 empty.mp3") }, { "0001 empty.mp3 (empty)" } },
+    { "HiddenName", { Track("MP3/.0001 hidden.mp3") }, { ".0001 hidden.mp3 (hidden)" } },
+    { "ResourceFileOfAnotherSystem", { Track("MP3/._0001 Welcome.mp3") }, { "._0001 Welcome.mp3 (hidden)" } },
+    { "ThreeDigits", { Track("MP3/001 x.mp3") }, { "001 x.mp3 (the name must start with four digits, 0001)" } },
+    { "ThreeDigitsNoRemark", { Track("MP3/001.mp3") }, { "001.mp3 (the name must start with four digits, 0001)" } },
+    { "FiveDigits", { Track("MP3/00001 x.mp3") }, { "00001 x.mp3 (no slide 0)" } },
+    { "SlideZero", { Track("MP3/0000.mp3") }, { "0000.mp3 (no slide 0)" } },
+    { "DigitsBeyondTheSlides", { Track("MP3/0002 x.mp3") }, { "0002 x.mp3 (for slide 2; the viewer shows 1)" } },
+    { "LetterBeforeTheDigits", { Track("MP3/a0001.mp3") }, { "a0001.mp3 (the name must start with four digits, 0001)" } },
+    { "SpaceBeforeTheDigits", { Track("MP3/ 0001.mp3") }, { " 0001.mp3 (the name must start with four digits, 0001)" } },
+    { "Mp4", { Track("MP3/0001 x.mp4") }, { "0001 x.mp4 (not .mp3)" } },
+    { "Mp3x", { Track("MP3/0001 x.mp3x") }, { "0001 x.mp3x (not .mp3)" } },
+    { "NoExtension", { Track("MP3/0001 x") }, { "0001 x (not .mp3)" } },
+    { "DigitsAlone", { Track("MP3/0001") }, { "0001 (not .mp3)" } },
+    { "NoDotBeforeMp3", { Track("MP3/0001 xmp3") }, { "0001 xmp3 (not .mp3)" } },
+    { "Mp3BeforeAnotherExtension", { Track("MP3/0001.mp3.txt") }, { "0001.mp3.txt (not .mp3)" } },
+    { "FolderNamedLikeATrack", { Track("MP3/0001 folder.mp3/0001 x.mp3") }, { "0001 folder.mp3 (a folder)" } },
+    { "TrackInASubfolder", { Track("MP3/songs/0001 x.mp3") }, {} },
+    { "TrackBesideTheFolder", { Folder("MP3"), Track("0001 x.mp3") }, {} },
+    { "DanglingLink", { Link("MP3/0001 x.mp3", "gone.mp3") }, { "0001 x.mp3 (not a file)" } },
+    { "LoopingLink", { Link("MP3/0001 x.mp3", "0001 x.mp3") }, { "0001 x.mp3 (not a file)" } },
+    { "LinksLoopingInTurn", { Link("MP3/0001 a.mp3", "0001 b.mp3"), Link("MP3/0001 b.mp3", "0001 a.mp3") },
+        { "0001 a.mp3 (not a file)", "0001 b.mp3 (not a file)" } },
+    { "LinkToAnEmptyFile", { EmptyFile("empty.mp3"), Link("MP3/0001 x.mp3", "../empty.mp3") }, { "0001 x.mp3 (empty)" } },
+    { "LinkToAFolder", { Folder("music"), Link("MP3/0001 x.mp3", "../music") }, { "0001 x.mp3 (a folder)" } },
+    { "HiddenLinkToATrack", { Track("music/a.mp3"), Link("MP3/.0001 x.mp3", "../music/a.mp3") },
+        { ".0001 x.mp3 (hidden)" } },
+    { "Fifo", { Fifo("MP3/0001 x.mp3") }, { "0001 x.mp3 (not a file)" } },
 };
 
 class NotATrackTest : public CardTest, public ::testing::WithParamInterface<NotATrackCase> { };
@@ -331,6 +345,10 @@ TEST_P(NotATrackTest, LeavesTheSlideWithout)
 
     EXPECT_EQ(TrackSummary(tracks), "MP3 tracks: 0 of 1 found, none for slide 1");
     EXPECT_EQ(FoundNames(tracks), SlideNames {});
+    std::vector<std::string> notCounted;
+    for (const NotCounted& file : tracks.notCounted)
+        notCounted.push_back(file.name + " (" + file.reason + ")");
+    EXPECT_EQ(notCounted, GetParam().notCounted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, NotATrackTest, ::testing::ValuesIn(kNotATrack),
@@ -345,7 +363,10 @@ TEST_F(CardTest, KeepsTheFirstNamesOfASlideAndCountsTheRest)
 
     ASSERT_EQ(tracks.slides.size(), 1u);
     EXPECT_EQ(tracks.slides[0].count, 8u);
-    EXPECT_EQ(tracks.slides[0].names,
+    std::vector<std::string> kept;
+    for (const ::Track& track : tracks.slides[0].tracks)
+        kept.push_back(track.name);
+    EXPECT_EQ(kept,
         (std::vector<std::string> { "0001 a.mp3", "0001 b.mp3", "0001 c.mp3", "0001 d.mp3", "0001 e.mp3" }));
     EXPECT_EQ(TrackSummary(tracks), "MP3 tracks: 1 of 1 found; more than one for slide 1");
 }
@@ -357,11 +378,10 @@ TEST_F(CardTest, DetailsNameTheFolderAsFound)
     const CardTracks tracks = CheckCardTracks(Card(), 2);
 
     EXPECT_EQ(TrackDetails(tracks),
-        "Looked in " + PathText(Card() / "mp3")
-            + " for slide n's track: a name starting with n as four digits (0001 for slide 1), ending in "
-              ".mp3\n"
-              "Slide 1: 0001 Welcome.mp3\n"
-              "Slide 2: no track");
+        (std::vector<std::string> { "Looked in " + PathText(Card() / "mp3")
+                + " for slide n's track: a name starting with n as four digits (0001 for slide 1), ending in "
+                  ".mp3",
+            "Slide 1: 0001 Welcome.mp3 (0:01)", "Slide 2: no track" }));
 }
 
 TEST_F(CardTest, NoCardFolderGivenMeansTheWorkingFolder)
@@ -409,6 +429,91 @@ TEST_F(CardTest, ChecksNoMoreSlidesThanADrumHolds)
     EXPECT_EQ(TrackSummary(CheckCardTracks(Card(), -5)), "MP3 tracks: 0 of 0 found");
 }
 
+TEST_F(CardTest, ASlideWhoseTracksHoldNoMp3AudioIsNotFound)
+{
+    for (const Entry& entry : { Track("MP3/0001 a.mp3"), Track("MP3/0002 a.mp3"), NotAudio("MP3/0002 b.mp3"),
+             NotAudio("MP3/0003 intro.mp3"), NotAudio("MP3/0004 a.mp3"), NotAudio("MP3/0004 b.mp3") })
+        ASSERT_TRUE(Make(entry));
+
+    const CardTracks tracks = CheckCardTracks(Card(), 5);
+
+    // Slide 2 plays one of its two; slide 4 has two and neither plays.
+    EXPECT_EQ(TrackSummary(tracks),
+        "MP3 tracks: 2 of 5 found, none for slide 5; not MP3 audio for slides 3, 4; more than one for slides "
+        "2, 4");
+    EXPECT_TRUE(TracksNeedAttention(tracks));
+    const std::vector<std::string> details = TrackDetails(tracks);
+    ASSERT_EQ(details.size(), 6u);
+    EXPECT_EQ(details[1], "Slide 1: 0001 a.mp3 (0:01)");
+    EXPECT_EQ(details[2], "Slide 2: 0002 a.mp3 (0:01), 0002 b.mp3 (not MP3 audio)");
+    EXPECT_EQ(details[3], "Slide 3: 0003 intro.mp3 (not MP3 audio)");
+    EXPECT_EQ(details[5], "Slide 5: no track");
+    const SlideState states[] = { SlideState::Ready, SlideState::SeveralTracks, SlideState::NotMp3Audio,
+        SlideState::SeveralTracks, SlideState::NoTrack };
+    for (std::size_t i = 0; i < std::size(states); ++i)
+        EXPECT_EQ(StateOf(tracks.slides[i]), states[i]) << "slide " << i + 1;
+}
+
+TEST_F(CardTest, TracksBesideConfigAreCountedForTheSlidesWithoutOne)
+{
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;
+        std::size_t beside;
+        const char* text;
+    } cases[] = {
+        { "no MP3 folder", { Track("0001 a.mp3"), Track("0002 b.mp3"), Track("0003 c.mp3") }, 3,
+            "3 tracks lie beside config.txt; the viewer looks in MP3" },
+        { "one slide lacks its track",
+            { Track("MP3/0001 a.mp3"), Track("0001 a.mp3"), Track("0002 b.mp3"), Track("MP3/0003 c.mp3") }, 1,
+            "1 track lies beside config.txt; the viewer looks in MP3" },
+        { "beyond the slides, empty, or no track's name",
+            { Folder("MP3"), Track("0009 a.mp3"), EmptyFile("0001 a.mp3"), Track("intro.mp3") }, 0, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Card());
+        fs::create_directory(Card());
+        for (const Entry& entry : c.entries)
+            ASSERT_TRUE(Make(entry));
+        const CardTracks tracks = CheckCardTracks(Card(), 3);
+        EXPECT_EQ(tracks.besideConfig, c.beside);
+        EXPECT_EQ(TracksBesideConfigText(tracks), c.text);
+    }
+}
+
+TEST_F(CardTest, NamesTwentyFilesThatDoNotCountAndCountsTheRest)
+{
+    ASSERT_TRUE(Make(Folder("MP3")));
+    for (int i = 1; i <= 23; ++i)
+        ASSERT_TRUE(Make(Track("MP3/" + std::to_string(i) + ".mp3")));
+
+    const std::vector<std::string> details = TrackDetails(CheckCardTracks(Card(), 1));
+
+    ASSERT_EQ(details.size(), 1u + 1u + 20u + 1u);
+    // In byte order: 1, 10, 11, ...
+    EXPECT_EQ(details[2], "Not counted: 1.mp3 (the name must start with four digits, 0001)");
+    EXPECT_EQ(details[3], "Not counted: 10.mp3 (the name must start with four digits, 0001)");
+    EXPECT_EQ(details.back(), "and 3 more");
+}
+
+#ifndef _WIN32
+TEST_F(CardTest, ControlCharactersInNamesNeverMakeALine)
+{
+    ASSERT_TRUE(Make(Track("MP3/0001 a\nSlide 2: 0002 forged.mp3")));
+    ASSERT_TRUE(Make(Track("MP3/0002\t.mp3")));
+
+    const CardTracks tracks = CheckCardTracks(Card(), 2);
+
+    // No card's file system holds such a name.
+    EXPECT_EQ(TrackSummary(tracks), "MP3 tracks: 0 of 2 found, none for slides 1, 2");
+    const std::vector<std::string> details = TrackDetails(tracks);
+    ASSERT_EQ(details.size(), 5u);
+    EXPECT_EQ(details[3], "Not counted: 0001 a?Slide 2: 0002 forged.mp3 (a control character in the name)");
+    EXPECT_EQ(details[4], "Not counted: 0002?.mp3 (a control character in the name)");
+}
+#endif
+
 #ifdef __linux__
 // Folders that refuse to be listed. Root lists them all the same, so the
 // checks run with root's capabilities to override file modes dropped.
@@ -446,9 +551,9 @@ TEST_F(FileModesTest, Mp3FolderThatCannotBeListed)
     EXPECT_TRUE(TracksNeedAttention(*tracks));
     EXPECT_EQ(FoundNames(*tracks), SlideNames {});
     EXPECT_EQ(TrackDetails(*tracks),
-        "Could not list " + PathText(Card() / "MP3")
+        std::vector<std::string> { "Could not list " + PathText(Card() / "MP3")
             + ", the folder for slide n's track: a name starting with n as four digits (0001 for slide 1), "
-              "ending in .mp3");
+              "ending in .mp3" });
 }
 
 TEST_F(FileModesTest, CardFolderThatCannotBeListedStillGivesItsMp3FolderByName)
