@@ -6,7 +6,6 @@
 #include <mpg123.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -120,9 +119,10 @@ Layer3Stream FindLayer3Stream(TrackBlocks& track, std::int64_t audioStart)
     if (audioBytes <= 0)
         return stream;
 
+    // The window outlives the decoder, which holds a pointer to it.
+    Window window { track, audioStart, std::min(audioBytes, kSearchBytes) };
     Decoder decoder = NewDecoder();
     mpg123_handle* const mh = decoder.get();
-    Window window { track, audioStart, std::min(audioBytes, kSearchBytes) };
     // Quiet: no notes on standard error. The tags are passed over unread; the
     // end of the file is not looked at (its size is given below); and a stream
     // must go on frame after frame, of one kind, without a search in between.
