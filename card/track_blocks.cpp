@@ -6,21 +6,30 @@
 TrackBlocks::TrackBlocks(TrackSource& source, std::int64_t size)
     : source_(source)
     , size_(size)
-    , block_(kBlockBytes)
 {
+    for (Block& block : blocks_)
+        block.bytes.resize(kBlockBytes);
 }
 
-bool TrackBlocks::Load(std::int64_t blockStart)
+const TrackBlocks::Block* TrackBlocks::Held(std::int64_t start)
 {
-    const std::optional<std::size_t> read = source_.ReadAt(blockStart, block_.data(), block_.size());
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        if (blocks_[i].start == start) {
+            lastUsed_ = i;
+            return &blocks_[i];
+        }
+    }
+    lastUsed_ = 1 - lastUsed_;
+    Block& block = blocks_[lastUsed_];
+    const std::optional<std::size_t> read = source_.ReadAt(start, block.bytes.data(), block.bytes.size());
     if (!read) {
         readFailed_ = true;
-        blockStart_ = -1;
-        return false;
+        block.start = -1;
+        return nullptr;
     }
-    blockStart_ = blockStart;
-    blockLength_ = *read;
-    return true;
+    block.start = start;
+    block.length = *read;
+    return &block;
 }
 
 std::optional<std::size_t> TrackBlocks::Copy(std::int64_t offset, std::byte* out, std::size_t count)
@@ -28,14 +37,14 @@ std::optional<std::size_t> TrackBlocks::Copy(std::int64_t offset, std::byte* out
     constexpr auto kBlock = static_cast<std::int64_t>(kBlockBytes);
     std::size_t copied = 0;
     while (!readFailed_ && copied < count && offset >= 0 && offset < size_) {
-        const std::int64_t blockStart = offset / kBlock * kBlock;
-        if (blockStart != blockStart_ && !Load(blockStart))
+        const Block* block = Held(offset / kBlock * kBlock);
+        if (!block)
             break;
-        const auto inBlock = static_cast<std::size_t>(offset - blockStart);
-        if (inBlock >= blockLength_)
+        const auto inBlock = static_cast<std::size_t>(offset - block->start);
+        if (inBlock >= block->length)
             break; // the file is shorter than its size said
-        const std::size_t n = std::min(count - copied, blockLength_ - inBlock);
-        std::memcpy(out + copied, block_.data() + inBlock, n);
+        const std::size_t n = std::min(count - copied, block->length - inBlock);
+        std::memcpy(out + copied, block->bytes.data() + inBlock, n);
         copied += n;
         offset += static_cast<std::int64_t>(n);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,10 +8,11 @@
 
 #include "track_source.h"
 
-// A track read through one block of memory. The bytes asked for are copied
+// A track read through two blocks of memory. The bytes asked for are copied
 // from the block that holds them; a block is read from the source only when
-// they are not in the block held. Blocks start at multiples of their size,
-// so that the few steps back a parser takes after looking ahead cost no read.
+// neither block held has them, into the one used less recently. Blocks start
+// at multiples of their size, and two are kept, so that a parser that looks
+// ahead across the end of a block and steps back costs no read again.
 class TrackBlocks {
 public:
     static constexpr std::size_t kBlockBytes = 16 * 1024;
@@ -24,12 +26,19 @@ public:
     bool ReadFailed() const { return readFailed_; }
 
 private:
-    bool Load(std::int64_t blockStart);
+    struct Block {
+        std::vector<std::byte> bytes;
+        std::int64_t start = -1; // none held yet
+        std::size_t length = 0;
+    };
+
+    // The block that starts at `start`, read when it is not held; nothing
+    // when the read failed.
+    const Block* Held(std::int64_t start);
 
     TrackSource& source_;
     std::int64_t size_;
-    std::vector<std::byte> block_;
-    std::int64_t blockStart_ = -1; // none held yet
-    std::size_t blockLength_ = 0;
+    std::array<Block, 2> blocks_;
+    std::size_t lastUsed_ = 0;
     bool readFailed_ = false;
 };
