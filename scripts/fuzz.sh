@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes for a bounded time each: the config.txt reader and the number texts
-# (config_fuzzer), then a whole load in the real window, offscreen
-# (load_fuzzer).
+# (config_fuzzer), the audio check of an MP3 track (track_audio_fuzzer), then
+# a whole load in the real window, offscreen (load_fuzzer).
 # Usage: scripts/fuzz.sh [SECONDS]   (default 20, for each fuzzer)
 # Needs clang++ with its sanitizer and libFuzzer runtimes (Debian: clang,
 # libclang-rt-14-dev) and Qt 6 Widgets; without clang++ it says so and skips.
@@ -28,7 +28,7 @@ build=$(cd "$build" && pwd)
 artifacts=$build/fuzz-artifacts
 mkdir -p "$artifacts"
 
-echo "== Building config_fuzzer and load_fuzzer in $build"
+echo "== Building config_fuzzer, track_audio_fuzzer and load_fuzzer in $build"
 # shellcheck source=scripts/compile-cache.sh
 source scripts/compile-cache.sh
 cache_options=()
@@ -36,7 +36,7 @@ compile_cache_options cache_options
 # A unity build, each target's sources in one compile, as for the other test builds.
 CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSLIDEVIEWER_WINDOW=ON -DSLIDEVIEWER_FUZZ=ON -DCMAKE_UNITY_BUILD=ON "${cache_options[@]}" >/dev/null
-cmake --build "$build" -j2 --target config_fuzzer load_fuzzer
+cmake --build "$build" -j2 --target config_fuzzer track_audio_fuzzer load_fuzzer
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -82,6 +82,7 @@ run_fuzzer() {
 }
 
 run_fuzzer config_fuzzer tests/fuzz/corpus -- -timeout=5 -rss_limit_mb=512
+run_fuzzer track_audio_fuzzer tests/fixtures/audio -- -timeout=5 -rss_limit_mb=512
 # The load fuzzer keeps one window with Qt for the whole run.
 run_fuzzer load_fuzzer tests/fuzz/corpus tests/fixtures -- \
     -timeout=10 -rss_limit_mb=2048 -dict=tests/fuzz/load_fuzzer.dict

@@ -5,20 +5,26 @@
 # on apt's lock).
 
 # scripts/run.sh: the program.
-program_packages=(cmake g++ make qt6-base-dev fonts-liberation2)
+program_packages=(cmake g++ make pkg-config qt6-base-dev libmpg123-dev fonts-liberation2)
 # scripts/test.sh --quick: the settings, storage and window tests.
-quick_test_packages=(cmake g++ ninja-build ccache qt6-base-dev libgtest-dev fonts-liberation2)
+quick_test_packages=(cmake g++ ninja-build ccache pkg-config qt6-base-dev libmpg123-dev libgtest-dev
+    fonts-liberation2)
 # scripts/test.sh: every test on Linux, the end-to-end tests on a virtual X display and over AT-SPI, and
 # the fuzzer (clang with its sanitizer and libFuzzer runtimes).
-linux_test_packages=(cmake g++ make ninja-build ccache qt6-base-dev libgtest-dev fonts-liberation2
+linux_test_packages=(cmake g++ make ninja-build ccache pkg-config qt6-base-dev libmpg123-dev libgtest-dev
+    fonts-liberation2
     xvfb xauth xdotool x11-utils evilwm clang libclang-rt-14-dev
     dbus-daemon dbus-session-bus-common at-spi2-core python3-pyatspi)
 # scripts/package-test.sh: CPack's Debian generator needs file; the package's time comes from git.
-package_test_packages=(cmake g++ make ccache qt6-base-dev fonts-liberation2 dpkg-dev file git lintian
-    desktop-file-utils appstream xvfb xdotool)
+package_test_packages=(cmake g++ make ccache pkg-config qt6-base-dev libmpg123-dev fonts-liberation2 dpkg-dev
+    file git lintian desktop-file-utils appstream xvfb xdotool)
 # scripts/windows-qt.sh: Qt for Windows from Debian's source package, with the host Qt's tools.
 windows_qt_packages=(dpkg-dev cmake ninja-build qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix)
+# scripts/windows-mpg123.sh: libmpg123 for Windows from Debian's source package, at the version of the
+# Linux library.
+windows_mpg123_packages=(dpkg-dev make libmpg123-dev g++-mingw-w64-x86-64-posix)
 # scripts/windows-test.sh: the cross build, its tests under Wine, the installer.
-windows_test_packages=(cmake ninja-build ccache googletest g++-mingw-w64-x86-64-posix wine wine64 nsis)
+windows_test_packages=(cmake ninja-build ccache pkg-config googletest g++-mingw-w64-x86-64-posix wine wine64
+    nsis)
 # scripts/windows-installer-test.sh: the installer under Wine on a virtual X display.
 installer_test_packages=(wine wine64 xvfb xauth xdotool x11-utils evilwm imagemagick)

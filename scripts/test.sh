@@ -8,8 +8,8 @@
 # cached, is built in the background while the Linux part runs.
 #
 # scripts/test.sh --quick [-R REGEX], while changing the code: builds with the same sanitizers, in a
-# build folder of its own, only the settings, storage and window tests, and runs them: each test program
-# whole, or with -R the single tests whose names match REGEX (as CTest's -R takes it).
+# build folder of its own, only the settings, storage, card, window and app tests, and runs them: each test
+# program whole, or with -R the single tests whose names match REGEX (as CTest's -R takes it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/utf8-locale.sh
@@ -23,7 +23,7 @@ source scripts/compile-cache.sh
 usage() {
     cat <<'EOF'
 Usage: scripts/test.sh                   every check, as CI runs them
-       scripts/test.sh --quick           the settings, storage and window tests, built incrementally
+       scripts/test.sh --quick           the settings, storage, card, window and app tests, built incrementally
                                          in build/quick, each test program run whole
        scripts/test.sh --quick -R REGEX  of those, the single tests whose names match REGEX
        scripts/test.sh --help
@@ -71,7 +71,7 @@ if [ -n "$quick" ]; then
     echo "== Checking the build and test packages"
     scripts/deps.sh "${quick_test_packages[@]}"
 
-    echo "== Building the settings, storage and window tests with sanitizers in build/quick"
+    echo "== Building the settings, storage, card, window and app tests with sanitizers in build/quick"
     cache_options=()
     compile_cache_options cache_options
     cmake -S . -B build/quick -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLIDEVIEWER_SANITIZE=ON \
@@ -81,12 +81,12 @@ if [ -n "$quick" ]; then
     export_test_environment
     parts='^(settings|storage|card|window|app)$'
     if [ ${#filter[@]} -eq 0 ]; then
-        echo "== Running the settings, storage and window tests, each test program whole"
+        echo "== Running the settings, storage, card, window and app tests, each test program whole"
         # A test program's cases in one process: a process for each would spend most of the time starting.
         ctest --test-dir build/quick --output-on-failure -j"$(nproc)" --no-tests=error \
             -L "$parts" -LE '^single-case$'
     else
-        echo "== Running the settings, storage and window tests that match ${filter[1]}"
+        echo "== Running the settings, storage, card, window and app tests that match ${filter[1]}"
         ctest --test-dir build/quick --output-on-failure -j"$(nproc)" --no-tests=error \
             -L "$parts" -LE '^whole-program$' "${filter[@]}"
     fi
@@ -96,8 +96,10 @@ fi
 echo "== Checking the packages of every step"
 # All in one apt run, before Qt for Windows is built in the background: two apt runs at once fail.
 scripts/deps.sh "${linux_test_packages[@]}" "${package_test_packages[@]}" "${windows_qt_packages[@]}" \
-    "${windows_test_packages[@]}" "${installer_test_packages[@]}"
+    "${windows_mpg123_packages[@]}" "${windows_test_packages[@]}" "${installer_test_packages[@]}"
 scripts/windows-qt.sh --prepare >/dev/null
+# libmpg123 for Windows is built (once; it is cached) by scripts/windows-test.sh, before its cross build.
+scripts/windows-mpg123.sh --prepare >/dev/null
 
 # Qt for Windows is built (or, when it is cached, found) in the background, in a process group of its
 # own that a failure anywhere stops. It runs at a lower priority: the Linux part comes first.

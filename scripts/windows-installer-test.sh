@@ -85,10 +85,11 @@ installed="$WINEPREFIX/drive_c/Program Files/Slide Viewer Config"
 program="$installed/bin/slideviewer-config.exe"
 [ -f "$program" ] || fail "the installer put no program in $installed/bin"
 for file in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
-    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    libmpg123-0.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     [ -f "$installed/bin/$file" ] || fail "the installer put no $file beside the program"
 done
 [ -f "$installed/LICENSE.txt" ] || fail "the installer put no license"
+[ -f "$installed/licenses/mpg123/COPYING.txt" ] || fail "the installer put no license of libmpg123"
 shortcut=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Slide Viewer Config.lnk' | head -n 1)
 [ -n "$shortcut" ] || fail "there is no Start-menu entry \"Slide Viewer Config\""
 echo "installed: $(find "$installed" -type f | wc -l) files; Start menu: ${shortcut#"$WINEPREFIX"/}"

@@ -26,6 +26,8 @@ esac
 
 # shellcheck source=scripts/packages.sh
 source scripts/packages.sh
+# shellcheck source=scripts/debian-sources.sh
+source scripts/debian-sources.sh
 scripts/deps.sh "${windows_qt_packages[@]}" >&2
 
 # The host Qt's Debian version, e.g. 6.4.2+dfsg-10: the source package must be the same.
@@ -57,21 +59,7 @@ if [ -f "$stamp" ]; then
     exit 0
 fi
 
-# Debian's archive gives the sources once a deb-src entry stands beside each deb entry.
-if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
-    echo "== Adding deb-src entries for Debian's sources" >&2
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    list=/etc/apt/sources.list.d/slideviewer-config-deb-src.sources
-    sed -n '/^Types:.*\bdeb\b/,/^$/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
-        sed 's/^Types:.*/Types: deb-src/' | "${sudo[@]}" tee "$list" >/dev/null
-    if [ ! -s "$list" ]; then
-        grep -h '^deb ' /etc/apt/sources.list 2>/dev/null | sed 's/^deb /deb-src /' |
-            "${sudo[@]}" tee "${list%.sources}.list" >/dev/null
-        "${sudo[@]}" rm -f "$list"
-    fi
-    "${sudo[@]}" apt-get update -qq
-fi
+reach_debian_source qt6-base "$version"
 if [ -n "$prepare_only" ]; then
     exit 0
 fi

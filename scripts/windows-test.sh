@@ -23,6 +23,10 @@ echo "== Qt for Windows"
 qt=$(scripts/windows-qt.sh | tail -n 1)
 echo "Qt for Windows: $qt"
 
+echo "== libmpg123 for Windows"
+mpg123=$(scripts/windows-mpg123.sh | tail -n 1)
+echo "libmpg123 for Windows: $mpg123"
+
 build=${WINDOWS_BUILD_DIR:-build/windows}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
@@ -40,10 +44,11 @@ timeout 300 wineboot --init >/dev/null 2>&1
 timeout 60 wineserver -w
 wineserver -p
 timeout 120 wineboot >/dev/null 2>&1
-# The tests find Qt's libraries, its plugins (found beside Qt6Core.dll) and the compiler's runtime
-# through the search path; they read their fixtures and write their picture through paths compiled
-# in, given as Windows sees them (Z:/...), with forward slashes, which Windows takes as well.
-WINEPATH="$(windows_path "$qt/bin");$(windows_path "$(mingw_runtime_dir libstdc++-6.dll)")"
+# The tests find Qt's libraries, its plugins (found beside Qt6Core.dll), libmpg123 and the compiler's
+# runtime through the search path; they read their fixtures and write their picture through paths
+# compiled in, given as Windows sees them (Z:/...), with forward slashes, which Windows takes as well.
+WINEPATH="$(windows_path "$qt/bin");$(windows_path "$mpg123/bin")"
+WINEPATH+=";$(windows_path "$(mingw_runtime_dir libstdc++-6.dll)")"
 WINEPATH+=";$(windows_path "$(mingw_runtime_dir libwinpthread-1.dll)")"
 export WINEPATH
 fixtures=$(windows_path "$source/tests/fixtures")
@@ -58,6 +63,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=O
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$source/packaging/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
     -DSLIDEVIEWER_GTEST_SOURCE=/usr/src/googletest \
+    -DSLIDEVIEWER_MPG123="$mpg123" \
     -DSLIDEVIEWER_FIXTURES="${fixtures//\\//}" \
     -DSLIDEVIEWER_TEST_OUTPUT="${output//\\//}" >/dev/null
 cmake --build "$build" -j"$(nproc)"

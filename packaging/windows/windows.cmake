@@ -1,6 +1,6 @@
 # Shipping on Windows: the program's icon and version resource, everything the program needs beside
-# it (Qt's libraries and plugins, the MinGW-w64 runtime, the licenses), and CPack's settings for the
-# NSIS installer and the portable zip. Included by packaging/CMakeLists.txt.
+# it (Qt's libraries and plugins, libmpg123, the MinGW-w64 runtime, the licenses), and CPack's settings
+# for the NSIS installer and the portable zip. Included by packaging/CMakeLists.txt.
 
 set(windows_dir ${CMAKE_CURRENT_LIST_DIR})
 set(icon_file ${windows_dir}/slideviewer-config.ico)
@@ -12,6 +12,13 @@ install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6
     DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
+
+# libmpg123, which reads the MP3 tracks' audio, beside the program (built without debugging symbols).
+file(GLOB mpg123_dlls ${SLIDEVIEWER_MPG123}/bin/libmpg123-*.dll)
+if(NOT mpg123_dlls)
+    message(FATAL_ERROR "No libmpg123 DLL in SLIDEVIEWER_MPG123/bin (${SLIDEVIEWER_MPG123}/bin)")
+endif()
+install(FILES ${mpg123_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The compiler's runtime, which Qt's libraries and the program share.
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/runtime)
@@ -27,12 +34,14 @@ foreach(runtime IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/runtime/${runtime} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
-# The licenses: the program's, Qt's (LGPL, as built from Debian's source package of qt6-base) and the
-# MinGW-w64 runtime's (GCC's runtime library exception; winpthreads), as Debian states them.
+# The licenses: the program's, Qt's (LGPL, as built from Debian's source package of qt6-base),
+# libmpg123's (LGPL 2.1, from Debian's source package of mpg123) and the MinGW-w64 runtime's (GCC's
+# runtime library exception; winpthreads), as Debian states them.
 set(SLIDEVIEWER_WINDOWS_QT_LICENSES "${QT6_INSTALL_PREFIX}/licenses" CACHE PATH
     "Folder with the license texts of the Qt that the Windows build ships")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(DIRECTORY ${SLIDEVIEWER_WINDOWS_QT_LICENSES}/ DESTINATION licenses/Qt)
+install(DIRECTORY ${SLIDEVIEWER_MPG123}/licenses/ DESTINATION licenses/mpg123)
 install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION licenses/MinGW-w64
     RENAME gcc-runtime.txt)
 install(FILES /usr/share/doc/mingw-w64-common/copyright DESTINATION licenses/MinGW-w64

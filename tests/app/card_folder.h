@@ -40,7 +40,7 @@ public:
     // audio each.
     void PutTracks(int first, int last) const
     {
-        const std::string track = FixtureBytes("track.mp3");
+        const std::string track = FixtureBytes("audio/track.mp3");
         for (int slide = first; slide <= last; ++slide)
             Put(QStringLiteral("MP3/%1 Slide.mp3").arg(slide, 4, 10, QLatin1Char('0')), track);
     }

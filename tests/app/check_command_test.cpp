@@ -71,8 +71,8 @@ TEST(CheckTest, PrintsWhatTheWindowWouldHoldAndEveryFindingThenTheDetails)
     Card card;
     card.PutConfig("[A=15]\r\n[F=1]\r\n[C=60]\r\n[H=40]\r\n");
     card.PutTracks(1, 12);
-    card.Put(QStringLiteral("MP3/0002 Second take.mp3"), FixtureBytes("track.mp3"));
-    card.Put(QStringLiteral("MP3/1.mp3"), FixtureBytes("track.mp3"));
+    card.Put(QStringLiteral("MP3/0002 Second take.mp3"), FixtureBytes("audio/track.mp3"));
+    card.Put(QStringLiteral("MP3/1.mp3"), FixtureBytes("audio/track.mp3"));
 
     const ConsoleAnswer answer = Check(card.Path(QStringLiteral("config.txt")));
 
@@ -154,7 +154,7 @@ TEST_P(CheckStatusTest, SaysWhetherTheCardIsReady)
         card.PutTracks(1, c.tracksUpTo);
     }
     if (c.extraFile)
-        card.Put(QLatin1String(c.extraFile), c.extraBytes.empty() ? FixtureBytes("track.mp3") : c.extraBytes);
+        card.Put(QLatin1String(c.extraFile), c.extraBytes.empty() ? FixtureBytes("audio/track.mp3") : c.extraBytes);
 
     const ConsoleAnswer answer = Check(card.Path());
 
@@ -271,7 +271,7 @@ TEST(CheckTest, ControlCharactersNeverMakeALine)
     Card card;
     card.Put(QStringLiteral("conf\nig.txt"), ConfigWithValues(WrittenFixtureLines()));
     card.PutTracks(1, 12);
-    card.Put(QStringLiteral("MP3/0003\nSlide 4: forged.mp3"), FixtureBytes("track.mp3"));
+    card.Put(QStringLiteral("MP3/0003\nSlide 4: forged.mp3"), FixtureBytes("audio/track.mp3"));
 
     const ConsoleAnswer answer = Check(card.Path(QStringLiteral("conf\nig.txt")));
 
@@ -320,7 +320,7 @@ TEST(CheckTest, WritesNothing)
     // file.
     for (int status : { 0, 1 }) {
         if (status == 1)
-            card.Put(QStringLiteral("MP3/0003 again.mp3"), FixtureBytes("track.mp3"));
+            card.Put(QStringLiteral("MP3/0003 again.mp3"), FixtureBytes("audio/track.mp3"));
         for (const QString& path : { card.Path(), card.Path(QStringLiteral("config.txt")) }) {
             const auto before = Snapshot(card.Path());
             EXPECT_EQ(Check(path).status, status) << path.toStdString();

@@ -22,7 +22,7 @@ protected:
         for (int slide = first; slide <= last; ++slide) {
             char name[32];
             std::snprintf(name, sizeof name, "MP3/%04d Slide.mp3", slide);
-            PutFile(name, FixtureBytes("track.mp3"));
+            PutFile(name, FixtureBytes("audio/track.mp3"));
         }
     }
 
@@ -74,7 +74,7 @@ TEST_F(CardCheckTest, AReadyCardWithAudioSaysHowManyTracksItFound)
 TEST_F(CardCheckTest, FindingsComeInTheirOrderAndTheLabelShowsTheFirst)
 {
     PutFile("config (1).txt", "x");
-    PutFile("0002 Slide.mp3", FixtureBytes("track.mp3"));
+    PutFile("0002 Slide.mp3", FixtureBytes("audio/track.mp3"));
     PutTracks(1, 1);
     CardCheckInput input = Input("config (1).txt");
     input.settings.Mp3Enabled = 1;

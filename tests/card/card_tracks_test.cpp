@@ -133,7 +133,7 @@ protected:
         case Kind::EmptyFile: {
             std::ofstream file(path, std::ios::binary);
             if (entry.kind == Kind::Track)
-                file << FixtureBytes("track.mp3");
+                file << FixtureBytes("audio/track.mp3");
             if (entry.kind == Kind::NotAudio)
                 file << "RIFF\x24\0\0\0WAVEfmt ";
             if (!file.flush())

@@ -1,6 +1,7 @@
 // The MP3 track check against a card whose folders fail while they are
-// listed: a listing that stops short of its end must not pass for a folder
-// with fewer tracks, and an interrupted one goes on.
+// listed, or whose tracks fail as they are read: a listing that stops short
+// of its end must not pass for a folder with fewer tracks, an interrupted one
+// goes on, and a track that cannot be read is none.
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -48,6 +49,9 @@ const ListingFaultCase kListingFaults[] = {
         "MP3 tracks: 3 of 3 found" },
     { "Mp3FolderInterruptedAtItsEnd", Watched::Mp3Folder, { FileOp::ReadFolder, kEntries + 1, EINTR },
         Mp3Folder::Found, "MP3 tracks: 3 of 3 found" },
+    // A track that fails as it is read plays nothing: it is no track found.
+    { "TrackFailsAsItIsRead", Watched::Mp3Folder, { FileOp::Read, 1, EIO }, Mp3Folder::Found,
+        "MP3 tracks: 2 of 3 found; cannot be read for slide 1" },
     // The card folder is listed first; its MP3 folder is still found by name.
     { "CardFolderFails", Watched::CardFolder, { FileOp::ReadFolder, 1, EIO }, Mp3Folder::Found,
         "MP3 tracks: 3 of 3 found" },
@@ -61,7 +65,7 @@ TEST_P(TrackListingFaultTest, ReportsTheFolderAsListedToItsEndOrNot)
     const ListingFaultCase& c = GetParam();
     ASSERT_TRUE(std::filesystem::create_directory(Folder() / "MP3"));
     for (const char* track : kTracks)
-        ASSERT_NO_FATAL_FAILURE(PutFile(std::filesystem::path("MP3") / track, FixtureBytes("track.mp3")));
+        ASSERT_NO_FATAL_FAILURE(PutFile(std::filesystem::path("MP3") / track, FixtureBytes("audio/track.mp3")));
 
     CardTracks tracks;
     std::vector<FileOp> seen;
@@ -71,8 +75,8 @@ TEST_P(TrackListingFaultTest, ReportsTheFolderAsListedToItsEndOrNot)
         seen = card.Seen();
     }
 
-    const auto folderReads = std::count(seen.begin(), seen.end(), FileOp::ReadFolder);
-    ASSERT_GE(folderReads, c.fault.nth) << "the listing never came to the fault";
+    const auto reads = std::count(seen.begin(), seen.end(), c.fault.op);
+    ASSERT_GE(reads, c.fault.nth) << "the check never came to the fault";
     EXPECT_EQ(tracks.folder, c.folder);
     EXPECT_EQ(TrackSummary(tracks), c.summary);
     EXPECT_EQ(tracks.mp3Folder, Folder() / "MP3");

@@ -39,7 +39,7 @@ protected:
     {
         const QString mp3 = QDir(folder.isEmpty() ? workDir_.path() : folder).filePath(QStringLiteral("MP3"));
         ASSERT_TRUE(QDir().mkpath(mp3));
-        const std::string content = bytes.empty() ? FixtureBytes("track.mp3") : bytes;
+        const std::string content = bytes.empty() ? FixtureBytes("audio/track.mp3") : bytes;
         for (const QString& name : names) {
             QFile track(QDir(mp3).filePath(name));
             ASSERT_TRUE(track.open(QIODevice::WriteOnly)) << name.toStdString();
