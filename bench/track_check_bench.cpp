@@ -65,9 +65,16 @@ bool MakeFile(const std::string& path, bool withAudio)
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0)
         return false;
-    static const char kAudio[] = "ID3 a few bytes of audio";
-    const bool written
-        = !withAudio || write(fd, kAudio, sizeof kAudio) == static_cast<ssize_t>(sizeof kAudio);
+    // Eight silent frames of 128 kbit/s MPEG-1 Layer III at 44.1 kHz, as
+    // short a track as the check takes for MP3 audio, and more.
+    static const std::string kAudio = [] {
+        std::string frames;
+        for (int i = 0; i < 8; ++i)
+            frames += "\xFF\xFB\x90\x64" + std::string(413, '\0');
+        return frames;
+    }();
+    const bool written = !withAudio
+        || write(fd, kAudio.data(), kAudio.size()) == static_cast<ssize_t>(kAudio.size());
     return close(fd) == 0 && written;
 }
 

@@ -67,18 +67,21 @@ std::optional<fs::path> FindMp3Folder(const fs::path& cardFolder, const FolderEn
     return std::nullopt;
 }
 
-// Keeps the first `kept` items in the order `before` gives, and counts them all.
-template <class Item, class Before>
-void KeepFirst(std::vector<Item>& items, std::size_t kept, Item item, Before before)
+// Whether an item of this name belongs among the first `kept` in byte order.
+template <class Item> bool Keeps(const std::vector<Item>& items, std::size_t kept, std::string_view name)
 {
-    if (items.size() == kept && !before(item, items.back()))
-        return;
-    items.insert(std::upper_bound(items.begin(), items.end(), item, before), std::move(item));
+    return items.size() < kept || name < items.back().name;
+}
+
+// Keeps the first `kept` items in byte order of their names.
+template <class Item> void KeepFirst(std::vector<Item>& items, std::size_t kept, Item item)
+{
+    const auto place = std::upper_bound(
+        items.begin(), items.end(), item, [](const Item& a, const Item& b) { return a.name < b.name; });
+    items.insert(place, std::move(item));
     if (items.size() > kept)
         items.pop_back();
 }
-
-constexpr auto kByName = [](const auto& a, const auto& b) { return a.name < b.name; };
 
 const char* NameReason(TrackNameVerdict verdict)
 {
@@ -120,27 +123,31 @@ private:
         if (read.verdict == TrackNameVerdict::NotMeant)
             return;
         if (const char* reason = NameReason(read.verdict))
-            return NotCounting(name, reason);
+            return NotCounting(name, [reason] { return std::string(reason); });
         if (read.number == 0)
-            return NotCounting(name, "no slide 0");
+            return NotCounting(name, [] { return std::string("no slide 0"); });
         if (read.number > slides_)
-            return NotCounting(name,
-                "for slide " + std::to_string(read.number) + "; the viewer shows " + std::to_string(slides_));
+            return NotCounting(name, [this, &read] {
+                return "for slide " + std::to_string(read.number) + "; the viewer shows " + std::to_string(slides_);
+            });
         const std::optional<std::uintmax_t> size = entry.RegularFileSize();
         if (!size)
-            return NotCounting(name, entry.IsFolder() ? "a folder" : "not a file");
+            return NotCounting(name, [&entry] { return std::string(entry.IsFolder() ? "a folder" : "not a file"); });
         if (*size == 0)
-            return NotCounting(name, "empty");
+            return NotCounting(name, [] { return std::string("empty"); });
         SlideTracks& slide = tracks_.slides[static_cast<std::size_t>(read.number - 1)];
         ++slide.count;
-        KeepFirst(slide.tracks, kTrackNamesKept, Track { std::string(name), fs::path(entry.Name()), {} }, kByName);
+        if (Keeps(slide.tracks, kTrackNamesKept, name))
+            KeepFirst(slide.tracks, kTrackNamesKept, Track { std::string(name), fs::path(entry.Name()), {} });
     }
 
-    void NotCounting(std::string_view name, std::string reason)
+    // A folder may hold many thousands of such names: only those kept are
+    // made into strings.
+    template <class Reason> void NotCounting(std::string_view name, Reason reason)
     {
         ++tracks_.notCountedTotal;
-        KeepFirst(tracks_.notCounted, kNotCountedKept, NotCounted { std::string(name), std::move(reason) },
-            kByName);
+        if (Keeps(tracks_.notCounted, kNotCountedKept, name))
+            KeepFirst(tracks_.notCounted, kNotCountedKept, NotCounted { std::string(name), reason() });
     }
 
     CardTracks& tracks_;

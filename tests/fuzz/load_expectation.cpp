@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "config_format.h"
 #include "config_reader.h"
@@ -207,8 +209,7 @@ FormState ExpectedAfterLoad(const FormState& before, const std::optional<std::st
 {
     FormState after = before;
     if (fileRead) {
-        StringSource source(*fileRead);
-        ReadValueLines(source, [&after](char key, std::string_view text) {
+        const auto apply = [&after](char key, std::string_view text) {
             const std::int32_t value = TextToInteger(text);
             // A line of any key sets the status.
             after.status = QStringLiteral("Loaded");
@@ -245,7 +246,19 @@ FormState ExpectedAfterLoad(const FormState& before, const std::optional<std::st
             default:
                 break;
             }
-        });
+        };
+        // As the program reads a file: with the viewer's line ends, or, when
+        // that finds no separator in a file without a CR, again with LF.
+        StringSource source(*fileRead);
+        std::vector<std::pair<char, std::string>> lines;
+        const auto take = [&lines](char key, std::string_view text) { lines.emplace_back(key, std::string(text)); };
+        if (ReadsAgainWithLf(ReadValueLines(source, take))) {
+            StringSource again(*fileRead);
+            lines.clear();
+            ReadValueLines(again, take, LineEnds::Lf);
+        }
+        for (const auto& [key, text] : lines)
+            apply(key, text);
     }
     // Once the file is read: a fixed interval ticks its box, and ticking it
     // clears the return time and keeps the lamp on. A box already ticked
