@@ -3,8 +3,8 @@
 # shellcheck shell=bash disable=SC2034  # the variables are for the scripts that source this
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source=scripts/xvfb.sh
-source "$bench_root/scripts/xvfb.sh"
+# shellcheck source=scripts/e2e-harness.sh
+source "$bench_root/scripts/e2e-harness.sh"
 # The README's build: scripts/run.sh builds Release into build/release.
 build_dir=${SLIDEVIEWER_BUILD_DIR:-$bench_root/build/release}
 program=$build_dir/slideviewer-config

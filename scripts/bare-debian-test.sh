@@ -119,8 +119,8 @@ echo "== Checking the packages of this check"
 # show and find scripts/run.sh's window from outside its system, so that nothing is installed in it
 # that scripts/run.sh does not install itself.
 scripts/deps.sh debootstrap debian-archive-keyring util-linux git xvfb xdotool x11-utils
-# shellcheck source=scripts/xvfb.sh
-source scripts/xvfb.sh
+# shellcheck source=scripts/e2e-harness.sh
+source scripts/e2e-harness.sh
 
 # The mirror of the first entry for Debian itself in apt's own list (deb822 or one-line form).
 mirror=

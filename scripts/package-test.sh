@@ -13,8 +13,8 @@
 # SLIDEVIEWER_HOMEPAGE_URL, where set, go into the package's AppStream description.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=scripts/xvfb.sh
-source scripts/xvfb.sh
+# shellcheck source=scripts/e2e-harness.sh
+source scripts/e2e-harness.sh
 
 # shellcheck source=scripts/packages.sh
 source scripts/packages.sh

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-// Where the reader takes the file's bytes from. The window hands it an open
-// file; tests hand it a string. Keeping the file itself outside lets the
-// reader build without any toolkit.
+// Where the reader takes the file's bytes from: the storage's FileSource hands
+// it a file opened for reading, tests and the fuzzers a string. Keeping the
+// file itself outside lets the reader build without any toolkit.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;

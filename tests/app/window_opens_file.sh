@@ -8,8 +8,8 @@
 # Usage: window_opens_file.sh PROGRAM FIXTURE_DIR
 # Needs Xvfb, evilwm, xdotool and xprop (scripts/test.sh installs them).
 set -euo pipefail
-# shellcheck source=scripts/xvfb.sh
-source "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=scripts/e2e-harness.sh
+source "$(dirname "$0")/../../scripts/e2e-harness.sh"
 
 program=$(realpath "$1")
 fixtures=$(realpath "$2")

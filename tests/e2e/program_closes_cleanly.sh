@@ -7,8 +7,8 @@
 # Usage: program_closes_cleanly.sh PROGRAM CONFIG_FILE
 # Needs Xvfb, evilwm, xdotool and xprop (scripts/test.sh installs them).
 set -euo pipefail
-# shellcheck source=scripts/xvfb.sh
-source "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=scripts/e2e-harness.sh
+source "$(dirname "$0")/../../scripts/e2e-harness.sh"
 
 program=$(realpath "$1")
 config=$(realpath "$2")

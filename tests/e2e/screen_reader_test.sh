@@ -9,8 +9,8 @@
 # (scripts/test.sh installs them).
 set -euo pipefail
 here=$(dirname "$0")
-# shellcheck source=scripts/xvfb.sh
-source "$here/../../scripts/xvfb.sh"
+# shellcheck source=scripts/e2e-harness.sh
+source "$here/../../scripts/e2e-harness.sh"
 
 # Debian's Python, which has pyatspi, whatever else is first on the PATH.
 python=/usr/bin/python3

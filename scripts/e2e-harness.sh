@@ -1,6 +1,8 @@
 # shellcheck shell=bash
-# Sourced by the scripts that need a private X server: the package test, the
-# end-to-end tests, the Windows installer check and the start-up benchmarks.
+# The end-to-end harness, sourced by the scripts that run the built program as
+# a user does: the package test, the end-to-end tests, the Windows installer
+# check and the start-up benchmarks. A private X server and desktop, the
+# processes a script started, a scratch folder, the checks' failure report.
 
 # start_xvfb FOLDER [XVFB_ARGUMENT...]
 # Starts Xvfb on a display number it chooses itself and waits until it
@@ -79,10 +81,15 @@ require_tools() {
 }
 
 # use_scratch: a new scratch folder in $scratch, which the script's end
-# removes together with every process it started.
+# removes together with every process it started, before whatever the script
+# had its end do already.
 use_scratch() {
     scratch=$(mktemp -d)
-    trap 'stop_started; rm -rf "$scratch"' EXIT
+    local previous=
+    eval "set -- $(trap -p EXIT)"
+    [ $# -ge 3 ] && previous=$3
+    # shellcheck disable=SC2064 # the earlier trap's text is taken now
+    trap "stop_started; rm -rf \"\$scratch\"${previous:+; $previous}" EXIT
 }
 
 # fail MESSAGE: the test fails with MESSAGE and the logs in $scratch.
