@@ -1,7 +1,8 @@
 #include "warning_label.h"
 
 #include <QPainter>
-#include <QStyle>
+
+#include "picture.h"
 
 namespace {
 
@@ -34,8 +35,10 @@ void WarningLabel::paintEvent(QPaintEvent* event)
     PassiveLabel::paintEvent(event);
     if (!warning_)
         return;
-    const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this);
+    if (sign_.isNull())
+        sign_ = LoadPicture(QStringLiteral("warning"), devicePixelRatioF());
     QPainter painter(this);
-    icon.paint(&painter, QRect(0, 0, kIconSize, kIconSize), Qt::AlignCenter,
-        isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    painter.drawPixmap(QRect(0, 0, kIconSize, kIconSize), sign_);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QPixmap>
+
 #include "passive_label.h"
 
-// A label that can say its text is a warning: the style's warning icon then
-// stands beside the text, which itself stays exactly as set (screen readers
-// read it as the label's name). The text wraps within the label's width.
+// A label that can say its text is a warning: a warning sign then stands
+// beside the text, which itself stays exactly as set (screen readers read it
+// as the label's name). The text wraps within the label's width. The sign is
+// a picture of the program's own, loaded when it is first drawn: the style's
+// icon would have the icon theme searched, which costs a start-up time.
 class WarningLabel : public PassiveLabel {
     Q_OBJECT
 
@@ -19,4 +23,5 @@ protected:
 
 private:
     bool warning_ = false;
+    QPixmap sign_;
 };

@@ -1,4 +1,4 @@
-// Draws the window's four pictures and writes them as PNG files into the folder given as the only
+// Draws the window's pictures and writes them as PNG files into the folder given as the only
 // argument: each at its own size as NAME.png and at twice that size as NAME@2x.png, which Qt picks on
 // high-resolution screens. Every picture is drawn once, in its small size's coordinates, and scaled.
 
@@ -258,6 +258,30 @@ void DrawTick(QPainter& p)
     DrawOutlinedStroke(p, tick, QColor(0x17, 0x6b, 0x2a), QColor(0x3c, 0xbf, 0x55));
 }
 
+// A warning sign as dialogs show it: an amber triangle with rounded corners,
+// a dark edge, and an exclamation mark.
+void DrawWarning(QPainter& p)
+{
+    QPainterPath triangle;
+    triangle.moveTo(8, 1.6);
+    triangle.lineTo(15, 14.2);
+    triangle.lineTo(1, 14.2);
+    triangle.closeSubpath();
+    QLinearGradient amber(0, 1.6, 0, 14.2);
+    amber.setColorAt(0, QColor(0xff, 0xd8, 0x4a));
+    amber.setColorAt(1, QColor(0xf0, 0xa8, 0x10));
+    p.setPen(QPen(QColor(0x8a, 0x5a, 0x00), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(amber);
+    p.drawPath(triangle);
+
+    const QColor mark(0x30, 0x22, 0x00);
+    p.setPen(QPen(mark, 1.9, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 5.6), QPointF(8, 9.4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(mark);
+    p.drawEllipse(QPointF(8, 11.9), 1.05, 1.05);
+}
+
 struct Picture {
     const char* name;
     int width;
@@ -270,6 +294,7 @@ constexpr Picture pictures[] = {
     { "viewer_box", 80, 93, DrawBoxViewer },
     { "cross", 25, 25, DrawCross },
     { "tick", 25, 25, DrawTick },
+    { "warning", 16, 16, DrawWarning },
 };
 
 bool WritePicture(const Picture& picture, const QDir& folder, int scale)

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +15,7 @@
 #include "file_drop.h"
 #include "focus_policy.h"
 #include "passive_label.h"
+#include "picture.h"
 #include "radio_button.h"
 #include "setting_labels.h"
 #include "shortcuts.h"
@@ -35,21 +35,6 @@ Control* Create(QWidget* window, const char* name, QRect place, Args&&... args)
     control->setObjectName(QLatin1String(name));
     control->setGeometry(place);
     return control;
-}
-
-// A picture from the resources, as drawn for the screen: the file at twice
-// the size above a pixel ratio of 1, so it stays sharp at 150% and 200%.
-// Only that file is decoded, by Qt's PNG reader named outright: a reader
-// left to guess the format loads every image plugin installed to ask each.
-QPixmap LoadPicture(const QString& picture, qreal screenRatio)
-{
-    const bool large = screenRatio > 1;
-    QImageReader reader(
-        QStringLiteral(":/pictures/%1%2.png").arg(picture, large ? QStringLiteral("@2x") : QString()), "png");
-    reader.setAutoDetectImageFormat(false);
-    QPixmap pixmap = QPixmap::fromImage(reader.read());
-    pixmap.setDevicePixelRatio(large ? 2 : 1);
-    return pixmap;
 }
 
 PassiveLabel* CreatePicture(QWidget* window, const char* name, QRect place, const QString& picture,
