@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "card_check.h"
 #include "own_process.h"
 #include "track_audio.h"
 #include "track_file.h"
@@ -119,6 +120,32 @@ bool CheckTracks(const std::filesystem::path& folder)
     return true;
 }
 
+// config.txt of a card with MP3 audio on and 21 slides.
+bool WriteConfig(const std::filesystem::path& file)
+{
+    std::ofstream config(file, std::ios::binary);
+    config << "-----\r\n[A=21]\r\n[B=1]\r\n[C=60]\r\n[D=0]\r\n[E=0]\r\n[F=1]\r\n[H=25]\r\n";
+    return config.good();
+}
+
+// The whole card check of the card whose config.txt is in `card`; false,
+// with a message, unless it finds the 21 tracks and nothing amiss.
+bool CheckCard(const std::filesystem::path& card)
+{
+    CardCheckInput input;
+    input.settingsFile = card / "config.txt";
+    input.settings.AmountOfSlides = kTracks;
+    input.settings.DrumSize = 21;
+    input.settings.Mp3Enabled = 1;
+    const CardReport report = RunCardCheck(input);
+    if (report.NeedsAttention() || LabelText(report) != "MP3 tracks: 21 of 21 found") {
+        std::fprintf(stderr, "track_audio_bench: the check of %s says \"%s\"\n", card.c_str(),
+            LabelText(report).c_str());
+        return false;
+    }
+    return true;
+}
+
 // The file's reads, counted as the check asks for them: each is one read of
 // the system (pread), unless the system returns fewer bytes than asked.
 class CountingTrack final : public TrackSource {
@@ -174,10 +201,15 @@ long PeakKiB(const std::filesystem::path& folder)
 
 int Measure(const std::filesystem::path& root)
 {
-    const std::filesystem::path largeTags = root / "MP3 with 1 MiB tags";
+    // The large tags' tracks on a card, beside its config.txt, for the whole check.
+    const std::filesystem::path card = root / "card";
+    const std::filesystem::path largeTags = card / "MP3";
     const std::filesystem::path smallTags = root / "MP3 with 64 KiB tags";
     const std::string audio = Mp3Audio(kAudioBytes);
-    if (!WriteTracks(largeTags, kLargeTagBytes, audio) || !WriteTracks(smallTags, kSmallTagBytes, audio)) {
+    std::error_code made;
+    std::filesystem::create_directory(card, made);
+    if (!WriteTracks(largeTags, kLargeTagBytes, audio) || !WriteTracks(smallTags, kSmallTagBytes, audio)
+        || !WriteConfig(card / "config.txt")) {
         std::fprintf(stderr, "track_audio_bench: cannot write the tracks in %s: %s\n", root.c_str(),
             std::strerror(errno));
         return 1;
@@ -198,6 +230,18 @@ int Measure(const std::filesystem::path& root)
     }
     std::sort(runs.begin(), runs.end());
     const double median = runs[runs.size() / 2];
+
+    // The whole check, as the window and --check run it: the mount table, the
+    // file's name, the values, the folders and the 21 tracks' audio.
+    std::vector<double> wholeRuns;
+    for (int i = 0; i < kTimedRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!CheckCard(card))
+            return 1;
+        wholeRuns.push_back(SecondsSince(start));
+    }
+    std::sort(wholeRuns.begin(), wholeRuns.end());
+    const double wholeMedian = wholeRuns[wholeRuns.size() / 2];
 
     int mostReads = 0;
     int allReads = 0;
@@ -220,6 +264,9 @@ int Measure(const std::filesystem::path& root)
     PrintLoad();
     std::printf("  %-36s best %6.2f ms  median %6.2f ms  target: under %.0f ms  %s\n", "all 21 tracks",
         runs.front() * 1e3, median * 1e3, kTargetSeconds * 1e3, median < kTargetSeconds ? "met" : "MISSED");
+    std::printf("  %-36s best %6.2f ms  median %6.2f ms  target: under %.0f ms  %s\n",
+        "the whole card check (RunCardCheck)", wholeRuns.front() * 1e3, wholeMedian * 1e3, kTargetSeconds * 1e3,
+        wholeMedian < kTargetSeconds ? "met" : "MISSED");
     std::printf("  %-36s %6.1f (most %d), %.1f KiB read  target: under %.0f  %s\n", "reads per track",
         static_cast<double>(allReads) / kTracks, mostReads, static_cast<double>(allBytes) / kTracks / 1024,
         kTargetReadsPerTrack, mostReads < kTargetReadsPerTrack ? "met" : "MISSED");
