@@ -147,6 +147,6 @@ if [ "$qt_status" -ne 0 ]; then
     echo "test.sh: building Qt for Windows failed (exit code $qt_status)" >&2
     exit 1
 fi
-sed -n '$!p' "$qt_log" # all but the folder, the last line; windows-test.sh names it again
+grep -v '^Qt for Windows folder: ' "$qt_log" || true # windows-test.sh names the folder again
 scripts/windows-test.sh
 scripts/windows-installer-test.sh

@@ -20,11 +20,13 @@ bool WriteAndSync(ExistingFile& file, std::string_view bytes)
 std::optional<SaveOutcome> RewriteInPlace(const std::filesystem::path& path, std::string_view bytes)
 {
     ExistingFile file(path, ExistingFile::Access::ReadWrite);
-    if (file.Opened() != SaveOutcome::Done)
+    if (file.Opened() != OpenOutcome::Opened)
         return std::nullopt;
     std::string old;
     bool tooLarge = false;
-    if (file.ReadAll(old, kInPlaceLimit, tooLarge) != SaveOutcome::Done)
+    // The file is open for writing: a read that fails now fails the save as
+    // a write would.
+    if (file.ReadAll(old, kInPlaceLimit, tooLarge) != FileReadOutcome::Read)
         return SaveOutcome::WriteFailed;
     if (tooLarge)
         return std::nullopt;
