@@ -64,8 +64,9 @@ EXPECTED_CONTROLS = [
     ("notification", "Loaded", {"enabled", "showing"}, None),
     ("push button", "New config.txt", {"enabled", "showing"}, None),
     ("push button", "Cancel and exit", {"enabled", "showing"}, None),
-    # The MP3 track check, named by its text: the fixture's folder has no MP3 folder.
+    # The card check, named by its text: the fixture's folder has no MP3 folder.
     ("label", "No MP3 folder found", {"enabled", "showing"}, None),
+    ("push button", "Tracks\u2026", {"enabled", "showing"}, None),
 ]
 STATES = {
     "checked": pyatspi.STATE_CHECKED,
