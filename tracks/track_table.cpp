@@ -1,5 +1,6 @@
 #include "track_table.h"
 
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -96,22 +97,40 @@ void TrackTable::SelectSlide(std::int32_t slide)
     selectRow(slide - 1);
 }
 
+QMimeData* TrackTable::DragData(std::int32_t slide) const
+{
+    auto* data = new QMimeData;
+    data->setData(kSlideMime, QByteArray::number(QCoreApplication::applicationPid()) + ' '
+            + QByteArray::number(reinterpret_cast<quintptr>(this)) + ' ' + QByteArray::number(slide));
+    return data;
+}
+
+std::int32_t TrackTable::DraggedSlide(const QMimeData* data) const
+{
+    if (!data || !data->hasFormat(kSlideMime))
+        return 0;
+    const QList<QByteArray> parts = data->data(kSlideMime).split(' ');
+    if (parts.size() != 3 || parts[0] != QByteArray::number(QCoreApplication::applicationPid())
+        || parts[1] != QByteArray::number(reinterpret_cast<quintptr>(this)))
+        return 0;
+    const int slide = parts[2].toInt();
+    return slide >= 1 && slide <= rowCount() ? slide : 0;
+}
+
 void TrackTable::startDrag(Qt::DropActions)
 {
     const std::int32_t slide = SelectedSlide();
     if (slide == 0)
         return;
-    auto* data = new QMimeData;
-    data->setData(kSlideMime, QByteArray::number(slide));
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(DragData(slide));
     drag->exec(Qt::MoveAction);
 }
 
 void TrackTable::dragEnterEvent(QDragEnterEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    if ((data->hasFormat(kSlideMime) && event->source() == this) || !LocalFiles(data).isEmpty())
+    if (DraggedSlide(data) > 0 || !LocalFiles(data).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -121,7 +140,7 @@ void TrackTable::dragMoveEvent(QDragMoveEvent* event)
 {
     const bool ontoRow = rowAt(event->position().toPoint().y()) >= 0;
     const QMimeData* data = event->mimeData();
-    if (ontoRow && ((data->hasFormat(kSlideMime) && event->source() == this) || !LocalFiles(data).isEmpty()))
+    if (ontoRow && (DraggedSlide(data) > 0 || !LocalFiles(data).isEmpty()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -136,8 +155,7 @@ void TrackTable::dropEvent(QDropEvent* event)
         return;
     }
     const auto to = static_cast<std::int32_t>(row + 1);
-    if (data->hasFormat(kSlideMime) && event->source() == this) {
-        const std::int32_t from = data->data(kSlideMime).toInt();
+    if (const std::int32_t from = DraggedSlide(data)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
         if (from != to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QMimeData>
 #include <QTableWidget>
 
 #include <cstdint>
@@ -19,6 +20,9 @@ public:
     explicit TrackTable(QWidget* parent);
 
     void Show(const CardTracks& card);
+    // What a drag of the row of `slide` carries: the slide, and which table
+    // it comes from, so that only a drop on this table takes it.
+    QMimeData* DragData(std::int32_t slide) const;
     // The slide of the selected row, or 0.
     std::int32_t SelectedSlide() const;
     void SelectSlide(std::int32_t slide);
@@ -29,6 +33,8 @@ signals:
     void RemarkEdited(std::int32_t slide, const QString& remark);
 
 protected:
+    // The slide a drag from this table carries, or 0.
+    std::int32_t DraggedSlide(const QMimeData* data) const;
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -277,12 +277,21 @@ void TracksDialog::AddFiles(const QStringList& paths, std::int32_t slide)
         return;
     }
     if (plan.tooManyFiles) {
-        const QString where = slide > 0 ? QStringLiteral("from slide %1 to %2").arg(slide).arg(slides_)
-                                        : QStringLiteral("without a track");
-        Fail(QStringLiteral("Nothing was copied: %1 files, but only %2 slides %3 can take them, one file a slide.")
-                 .arg(sources.size())
-                 .arg(plan.slidesThatCanTake)
-                 .arg(where));
+        const auto slidesText = [](std::size_t count) {
+            return count == 1 ? QStringLiteral("1 slide") : QStringLiteral("%1 slides").arg(count);
+        };
+        if (slide > 0)
+            Fail(QStringLiteral("Nothing was copied: %1 files, but only %2, from slide %3 on, can take them, one file "
+                                "a slide.")
+                     .arg(sources.size())
+                     .arg(slidesText(plan.slidesThatCanTake))
+                     .arg(slide));
+        else
+            Fail(QStringLiteral("Nothing was copied: %1 files, but only %2 %3 no track. Select a slide to copy the "
+                                "files to it and the slides after it, one file a slide.")
+                     .arg(sources.size())
+                     .arg(slidesText(plan.slidesThatCanTake))
+                     .arg(plan.slidesThatCanTake == 1 ? QStringLiteral("has") : QStringLiteral("have")));
         return;
     }
     std::error_code error;
