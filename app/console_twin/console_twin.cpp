@@ -97,8 +97,8 @@ void PrintErrorLine(const std::wstring& line)
     const int size = WideCharToMultiByte(
         CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr,
-        nullptr);
+    WideCharToMultiByte(
+        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
     WriteFile(error, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
@@ -125,7 +125,8 @@ int main()
     PROCESS_INFORMATION started {};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
             &startup, &started)) {
-        PrintErrorLine(L"" SLIDEVIEWER_PROGRAM ": cannot start \"" + program + L"\": " + SystemMessage(GetLastError()));
+        PrintErrorLine(
+            L"" SLIDEVIEWER_PROGRAM ": cannot start \"" + program + L"\": " + SystemMessage(GetLastError()));
         return kCannotStart;
     }
     CloseHandle(started.hThread);
