@@ -13,8 +13,13 @@
 
 enum class FileSystemType { Fat, ExFat, Ntfs, Other, Unknown }; // Fat: FAT12/16/32 (vfat, msdos, fusefat...)
 
+// Windows' winnt.h (in <windows.h>) declares an enumerator FileSystemType in
+// the global namespace, which hides this type's name wherever both are seen:
+// there `enum FileSystemType` names the type. FileSystemType::Fat and the
+// like work as they are, since only types are looked for before "::".
+
 struct FolderFileSystem {
-    FileSystemType type = FileSystemType::Unknown;
+    enum FileSystemType type = FileSystemType::Unknown;
     bool fixedDisk = false; // the computer's own disk, where the system can tell (Windows: DRIVE_FIXED)
     std::string name; // as the system names it: "vfat", "exfat", "fuseblk (exfat)", "FAT32", "NTFS"...
     std::string device; // "/dev/sdb1", "E:\" ... when known

@@ -1,7 +1,7 @@
 #include "file_system_type.h"
 
 #include <algorithm>
-#include <array>
+#include <initializer_list>
 #include <cctype>
 
 namespace {
@@ -32,7 +32,7 @@ std::string_view FuseSubtype(std::string_view type)
 
 } // namespace
 
-FileSystemType TypeOfMountType(std::string_view type)
+enum FileSystemType TypeOfMountType(std::string_view type)
 {
     if (type.empty() || type == "fuse" || type == "fuseblk")
         return FileSystemType::Unknown;
@@ -50,7 +50,7 @@ FileSystemType TypeOfMountType(std::string_view type)
     return FileSystemType::Other;
 }
 
-FileSystemType TypeOfVolumeFileSystem(std::string_view name)
+enum FileSystemType TypeOfVolumeFileSystem(std::string_view name)
 {
     if (name.empty())
         return FileSystemType::Unknown;

@@ -10,9 +10,9 @@
 // "exfat", "ntfs3", "fuseblk.ntfs-3g", "ext4", "apfs"), or as libblkid and
 // the udev database name what a device holds ("vfat", "exfat", "ntfs").
 // "fuse" and "fuseblk" alone name no file system: Unknown, as is "".
-FileSystemType TypeOfMountType(std::string_view type);
+enum FileSystemType TypeOfMountType(std::string_view type);
 
 // A file system's name as Windows gives it for a volume
 // (GetVolumeInformationW): "FAT", "FAT32", "exFAT", "NTFS", "ReFS"... in any
 // letter case. "" is Unknown.
-FileSystemType TypeOfVolumeFileSystem(std::string_view name);
+enum FileSystemType TypeOfVolumeFileSystem(std::string_view name);

@@ -8,8 +8,8 @@
 # cached, is built in the background while the Linux part runs.
 #
 # scripts/test.sh --quick [-R REGEX], while changing the code: builds with the same sanitizers, in a
-# build folder of its own, only the settings, storage and window tests, and runs them: each test program
-# whole, or with -R the single tests whose names match REGEX (as CTest's -R takes it).
+# build folder of its own, only the settings, storage, card and window tests, and runs them: each test
+# program whole, or with -R the single tests whose names match REGEX (as CTest's -R takes it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/utf8-locale.sh
@@ -23,8 +23,8 @@ source scripts/compile-cache.sh
 usage() {
     cat <<'EOF'
 Usage: scripts/test.sh                   every check, as CI runs them
-       scripts/test.sh --quick           the settings, storage and window tests, built incrementally
-                                         in build/quick, each test program run whole
+       scripts/test.sh --quick           the settings, storage, card and window tests, built
+                                         incrementally in build/quick, each test program run whole
        scripts/test.sh --quick -R REGEX  of those, the single tests whose names match REGEX
        scripts/test.sh --help
 EOF
@@ -67,11 +67,21 @@ export_test_environment() {
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 }
 
+# The tests on FAT and exFAT cards mount image files through FUSE, as root; where they cannot, they are
+# skipped, and this says why.
+say_whether_cards_mount() {
+    if [ ! -c /dev/fuse ]; then
+        echo "== No /dev/fuse on this machine: the tests on FAT and exFAT card images are skipped"
+    elif [ "$(id -u)" -ne 0 ]; then
+        echo "== Not root: the tests on FAT and exFAT card images are skipped"
+    fi
+}
+
 if [ -n "$quick" ]; then
     echo "== Checking the build and test packages"
     scripts/deps.sh "${quick_test_packages[@]}"
 
-    echo "== Building the settings, storage and window tests with sanitizers in build/quick"
+    echo "== Building the settings, storage, card and window tests with sanitizers in build/quick"
     cache_options=()
     compile_cache_options cache_options
     cmake -S . -B build/quick -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLIDEVIEWER_SANITIZE=ON \
@@ -79,14 +89,15 @@ if [ -n "$quick" ]; then
     cmake --build build/quick -j"$(nproc)" --target quick_tests
 
     export_test_environment
-    parts='^(settings|storage|window)$'
+    say_whether_cards_mount
+    parts='^(settings|storage|card|window)$'
     if [ ${#filter[@]} -eq 0 ]; then
-        echo "== Running the settings, storage and window tests, each test program whole"
+        echo "== Running the settings, storage, card and window tests, each test program whole"
         # A test program's cases in one process: a process for each would spend most of the time starting.
         ctest --test-dir build/quick --output-on-failure -j"$(nproc)" --no-tests=error \
             -L "$parts" -LE '^single-case$'
     else
-        echo "== Running the settings, storage and window tests that match ${filter[1]}"
+        echo "== Running the settings, storage, card and window tests that match ${filter[1]}"
         ctest --test-dir build/quick --output-on-failure -j"$(nproc)" --no-tests=error \
             -L "$parts" -LE '^whole-program$' "${filter[@]}"
     fi
@@ -129,6 +140,7 @@ cmake --build build/test -j"$(nproc)"
 
 echo "== Running the tests"
 export_test_environment
+say_whether_cards_mount
 ctest --test-dir build/test --output-on-failure -j"$(nproc)"
 
 echo "== Fuzzing the file reader and the load"

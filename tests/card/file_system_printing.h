@@ -6,7 +6,7 @@
 
 // The file system as the tests' messages show it.
 
-inline void PrintTo(FileSystemType type, std::ostream* os)
+inline void PrintTo(enum FileSystemType type, std::ostream* os)
 {
     switch (type) {
     case FileSystemType::Fat:

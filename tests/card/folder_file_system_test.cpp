@@ -1,8 +1,15 @@
 // FileSystemOf on the folders of the computer the tests run on: the test's
 // own temporary folder (the computer's own disk, or what Wine makes of it),
 // and folders that are not there.
+#ifdef _WIN32
+// First, as in the program's files that call Windows: the header still
+// names its type after <windows.h> has hidden the name (see file_system.h).
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -55,9 +62,13 @@ TEST_F(TemporaryFolderTest, IsNamedAndNoCard)
     EXPECT_EQ(UnreadableFileSystem(fs), std::nullopt);
 #ifdef _WIN32
     // The drive the folder is on, as "C:\".
-    const std::string path = folder_.string();
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
     EXPECT_FALSE(fs.device.empty());
-    EXPECT_EQ(path.substr(0, fs.device.size()), fs.device);
+    EXPECT_EQ(lower(folder_.string().substr(0, fs.device.size())), lower(fs.device));
     EXPECT_TRUE(fs.fixedDisk);
 #endif
 }
