@@ -67,13 +67,15 @@ export_test_environment() {
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 }
 
-# The tests on FAT and exFAT cards mount image files through FUSE, as root; where they cannot, they are
-# skipped, and this says why.
+# The tests on FAT and exFAT cards mount image files through FUSE, as root, the exFAT ones on a loop
+# device; where they cannot, they are skipped, and this says why.
 say_whether_cards_mount() {
     if [ ! -c /dev/fuse ]; then
         echo "== No /dev/fuse on this machine: the tests on FAT and exFAT card images are skipped"
     elif [ "$(id -u)" -ne 0 ]; then
         echo "== Not root: the tests on FAT and exFAT card images are skipped"
+    elif [ ! -c /dev/loop-control ]; then
+        echo "== No loop devices on this machine: the tests on exFAT card images are skipped"
     fi
 }
 

@@ -97,6 +97,7 @@ for format in fat32 exfat; do
     echo "== with_card_image.sh $format, killed"
     rm -f "$scratch/point"
     # In a process group of its own, all of which is killed, as a test runner kills a test.
+    # shellcheck disable=SC2016 # the inner bash expands them
     setsid bash "$here/with_card_image.sh" "$format" \
         bash -c 'echo "$1" >"$0"; exec sleep 600' "$scratch/point" &
     background=$!
