@@ -62,8 +62,8 @@ std::optional<std::string> TypeProbedOnDevice(const MountInfoLine& mount)
     // The source names the device as it was at mount time; the name may
     // stand for another device by now.
     struct stat status { };
-    if (!mount.source.starts_with('/') || ::stat(mount.source.c_str(), &status) != 0 || !S_ISBLK(status.st_mode)
-        || status.st_rdev != makedev(mount.major, mount.minor))
+    if (!mount.source.starts_with('/') || ::stat(mount.source.c_str(), &status) != 0
+        || !S_ISBLK(status.st_mode) || status.st_rdev != makedev(mount.major, mount.minor))
         return std::nullopt;
     const std::unique_ptr<std::remove_pointer_t<blkid_probe>, ProbeFreer> probe(
         blkid_new_probe_from_filename(mount.source.c_str()));

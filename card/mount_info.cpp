@@ -38,7 +38,8 @@ std::string Unescaped(std::string_view field)
     text.reserve(field.size());
     for (std::size_t at = 0; at < field.size(); ++at) {
         if (IsEscapeAt(field, at)) {
-            text += static_cast<char>((field[at + 1] - '0') * 64 + (field[at + 2] - '0') * 8 + (field[at + 3] - '0'));
+            text += static_cast<char>(
+                (field[at + 1] - '0') * 64 + (field[at + 2] - '0') * 8 + (field[at + 3] - '0'));
             at += 3;
         } else {
             text += field[at];

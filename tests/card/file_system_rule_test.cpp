@@ -17,6 +17,12 @@ struct RuleCase {
     std::optional<std::string> unreadable;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    PrintTo(c.type, os);
+    *os << (c.fixedDisk ? " on a fixed disk" : "");
+}
+
 class UnreadableFileSystemTest : public testing::TestWithParam<RuleCase> { };
 
 TEST_P(UnreadableFileSystemTest, NamesWhatTheViewerCannotRead)
@@ -32,9 +38,11 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadableFileSystemTest,
         // exFAT anywhere: even the computer's own disk may be a card in a slot Windows counts as fixed.
         RuleCase { FileSystemType::ExFat, false, "exFAT" }, RuleCase { FileSystemType::ExFat, true, "exFAT" },
         // NTFS on a card, a USB disk, or wherever the system cannot tell; not on the computer's own disk.
-        RuleCase { FileSystemType::Ntfs, false, "NTFS" }, RuleCase { FileSystemType::Ntfs, true, std::nullopt },
-        RuleCase { FileSystemType::Fat, false, std::nullopt }, RuleCase { FileSystemType::Fat, true, std::nullopt },
-        // The computer's own file systems, and whatever the system did not name: a file may be prepared there.
+        RuleCase { FileSystemType::Ntfs, false, "NTFS" },
+        RuleCase { FileSystemType::Ntfs, true, std::nullopt },
+        RuleCase { FileSystemType::Fat, false, std::nullopt },
+        RuleCase { FileSystemType::Fat, true, std::nullopt },
+        // The computer's own file systems and unnamed ones: a file may be prepared there.
         RuleCase { FileSystemType::Other, false, std::nullopt },
         RuleCase { FileSystemType::Other, true, std::nullopt },
         RuleCase { FileSystemType::Unknown, false, std::nullopt },
@@ -62,11 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Fat, MountTypeTest,
     testing::Values(NameCase { "vfat", FileSystemType::Fat }, NameCase { "msdos", FileSystemType::Fat },
         NameCase { "fuse.fusefat", FileSystemType::Fat }));
 INSTANTIATE_TEST_SUITE_P(ExFat, MountTypeTest,
-    testing::Values(NameCase { "exfat", FileSystemType::ExFat }, NameCase { "fuse.exfat", FileSystemType::ExFat },
+    testing::Values(NameCase { "exfat", FileSystemType::ExFat },
+        NameCase { "fuse.exfat", FileSystemType::ExFat },
         NameCase { "fuseblk.exfat", FileSystemType::ExFat }));
 INSTANTIATE_TEST_SUITE_P(Ntfs, MountTypeTest,
     testing::Values(NameCase { "ntfs", FileSystemType::Ntfs }, NameCase { "ntfs3", FileSystemType::Ntfs },
-        NameCase { "fuse.ntfs-3g", FileSystemType::Ntfs }, NameCase { "fuseblk.ntfs-3g", FileSystemType::Ntfs },
+        NameCase { "fuse.ntfs-3g", FileSystemType::Ntfs },
+        NameCase { "fuseblk.ntfs-3g", FileSystemType::Ntfs },
         NameCase { "fuse.lowntfs-3g", FileSystemType::Ntfs }));
 INSTANTIATE_TEST_SUITE_P(TheComputersOwn, MountTypeTest,
     testing::Values(NameCase { "ext4", FileSystemType::Other }, NameCase { "btrfs", FileSystemType::Other },
@@ -77,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(TheComputersOwn, MountTypeTest,
         NameCase { "fuse.fatty", FileSystemType::Other }));
 // FUSE mounts without a subtype name only FUSE; the device says what it holds.
 INSTANTIATE_TEST_SUITE_P(NotNamed, MountTypeTest,
-    testing::Values(NameCase { "fuseblk", FileSystemType::Unknown }, NameCase { "fuse", FileSystemType::Unknown },
-        NameCase { "", FileSystemType::Unknown }));
+    testing::Values(NameCase { "fuseblk", FileSystemType::Unknown },
+        NameCase { "fuse", FileSystemType::Unknown }, NameCase { "", FileSystemType::Unknown }));
 
 class VolumeFileSystemTest : public testing::TestWithParam<NameCase> { };
 

@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Cards, MountInfoLineTest,
 
 INSTANTIATE_TEST_SUITE_P(TheComputersOwn, MountInfoLineTest,
     testing::Values(
-        LineCase { "the root of a virtual machine",
-            "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", 254, 0, "/", "ext4", "/dev/vda" },
+        LineCase { "the root of a virtual machine", "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard",
+            254, 0, "/", "ext4", "/dev/vda" },
         LineCase { "a btrfs subvolume",
             "35 1 0:32 /@home /home rw,relatime shared:2 - btrfs /dev/nvme0n1p2 "
             "rw,ssd,space_cache=v2,subvolid=257,subvol=/@home",
@@ -85,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(TheComputersOwn, MountInfoLineTest,
             "rw,lowerdir=/var/lib/docker/overlay2/l/ABC:/var/lib/docker/overlay2/l/DEF,"
             "upperdir=/var/lib/docker/overlay2/1a/diff,workdir=/var/lib/docker/overlay2/1a/work",
             0, 52, "/", "overlay", "overlay" },
-        LineCase { "tmpfs", "26 24 0:22 / /run rw,nosuid,nodev,noexec,relatime shared:5 - tmpfs tmpfs "
-                            "rw,size=1623664k,mode=755",
+        LineCase { "tmpfs",
+            "26 24 0:22 / /run rw,nosuid,nodev,noexec,relatime shared:5 - tmpfs tmpfs "
+            "rw,size=1623664k,mode=755",
             0, 22, "/run", "tmpfs", "tmpfs" },
         LineCase { "sshfs, whose source has a space",
             "91 29 0:60 / /mnt/share rw,relatime - fuse.sshfs anna@host:/my\\040files rw,user_id=1000", 0, 60,
@@ -98,12 +99,11 @@ INSTANTIATE_TEST_SUITE_P(TheComputersOwn, MountInfoLineTest,
 // are the path's own.
 INSTANTIATE_TEST_SUITE_P(Escapes, MountInfoLineTest,
     testing::Values(
-        LineCase { "tab, newline, backslash",
-            "90 29 8:1 / /mnt/a\\011b\\012c\\134d rw - vfat /dev/sda1 rw", 8, 1, "/mnt/a\tb\nc\\d", "vfat",
-            "/dev/sda1" },
+        LineCase { "tab, newline, backslash", "90 29 8:1 / /mnt/a\\011b\\012c\\134d rw - vfat /dev/sda1 rw",
+            8, 1, "/mnt/a\tb\nc\\d", "vfat", "/dev/sda1" },
         LineCase { "backslashes that are no escapes",
-            "90 29 8:1 / /mnt/\\x41\\400\\9\\04 rw - vfat /dev/sda1 rw", 8, 1, "/mnt/\\x41\\400\\9\\04", "vfat",
-            "/dev/sda1" },
+            "90 29 8:1 / /mnt/\\x41\\400\\9\\04 rw - vfat /dev/sda1 rw", 8, 1, "/mnt/\\x41\\400\\9\\04",
+            "vfat", "/dev/sda1" },
         LineCase { "an escape at the end", "90 29 8:1 / /mnt/end\\040 rw - vfat /dev/sda1 rw", 8, 1,
             "/mnt/end ", "vfat", "/dev/sda1" }));
 
@@ -116,10 +116,11 @@ TEST_P(MalformedMountInfoLineTest, GivesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedMountInfoLineTest,
     testing::Values("", "\n", "27 1 254:0", "27 1 254:0 / / rw,relatime ext4 /dev/vda rw",
-        "27 1 254:0 / / rw,relatime -", "27 1 254:0 / / rw,relatime - ext4", "27 1 254 / / rw - ext4 /dev/vda rw",
-        "27 1 a:b / / rw - ext4 /dev/vda rw", "27 1 -1:0 / / rw - ext4 /dev/vda rw",
-        "27 1 254: / / rw - ext4 /dev/vda rw", "27 1 99999999999:0 / / rw - ext4 /dev/vda rw",
-        "27 1 254:0 /  rw - ext4 /dev/vda rw", "27 1 254:0 / / rw -  /dev/vda rw"));
+        "27 1 254:0 / / rw,relatime -", "27 1 254:0 / / rw,relatime - ext4",
+        "27 1 254 / / rw - ext4 /dev/vda rw", "27 1 a:b / / rw - ext4 /dev/vda rw",
+        "27 1 -1:0 / / rw - ext4 /dev/vda rw", "27 1 254: / / rw - ext4 /dev/vda rw",
+        "27 1 99999999999:0 / / rw - ext4 /dev/vda rw", "27 1 254:0 /  rw - ext4 /dev/vda rw",
+        "27 1 254:0 / / rw -  /dev/vda rw"));
 
 struct HoldsCase {
     const char* mountPoint;
@@ -137,7 +138,8 @@ TEST_P(MountPointHoldsTest, ByWholeFolderNames)
 
 INSTANTIATE_TEST_SUITE_P(Table, MountPointHoldsTest,
     testing::Values(HoldsCase { "/", "/", true }, HoldsCase { "/", "/media/card", true },
-        HoldsCase { "/media/card", "/media/card", true }, HoldsCase { "/media/card", "/media/card/MP3", true },
+        HoldsCase { "/media/card", "/media/card", true },
+        HoldsCase { "/media/card", "/media/card/MP3", true },
         HoldsCase { "/media/card", "/media/cards", false }, HoldsCase { "/media/card", "/media", false },
         HoldsCase { "/media/card", "/other", false }));
 
@@ -204,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MountChoiceTest,
             { { "0:32", "/" }, { "0:33", "/home" }, { "0:22", "/run" } }, "0:50", "/home/anna/subvolume", 1 },
         ChoiceCase { "no device, and a name that only starts like a mount point",
             { { "0:32", "/" }, { "8:17", "/media/card" } }, "0:50", "/media/cards", 0 },
-        ChoiceCase { "two mounts on one point: the device", { { "8:1", "/mnt/card" }, { "8:17", "/mnt/card" } },
-            "8:1", "/mnt/card", 0 },
+        ChoiceCase { "two mounts on one point: the device",
+            { { "8:1", "/mnt/card" }, { "8:17", "/mnt/card" } }, "8:1", "/mnt/card", 0 },
         ChoiceCase { "two mounts on one point, neither the device: the one on top",
             { { "8:1", "/mnt/card" }, { "8:17", "/mnt/card" } }, "0:50", "/mnt/card", 1 },
         ChoiceCase { "nothing holds the path", { { "8:1", "/mnt/card" } }, "0:50", "/home", -1 },

@@ -29,7 +29,10 @@ public:
     SpawnActions& operator=(const SpawnActions&) = delete;
 
     void Duplicate(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
-    void Open(int fd, const char* path, int flags) { posix_spawn_file_actions_addopen(&actions_, fd, path, flags, 0); }
+    void Open(int fd, const char* path, int flags)
+    {
+        posix_spawn_file_actions_addopen(&actions_, fd, path, flags, 0);
+    }
     const posix_spawn_file_actions_t* Get() const { return &actions_; }
 
 private:
@@ -135,7 +138,8 @@ MountedCard::Outcome MountedCard::Mount(CardFormat format)
     actions.Duplicate(pipe[0], 0);
     actions.Open(1, "/dev/null", O_WRONLY);
     actions.Open(2, "/dev/null", O_WRONLY);
-    const int started = Run({ "setsid", "--fork", "bash", CARD_IMAGE_SCRIPT, "guard", folder_.string() }, actions);
+    const int started
+        = Run({ "setsid", "--fork", "bash", CARD_IMAGE_SCRIPT, "guard", folder_.string() }, actions);
     close(pipe[0]);
     guard_ = pipe[1];
     if (started != 0) {

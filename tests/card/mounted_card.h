@@ -20,7 +20,9 @@ class MountedCard {
 public:
     enum class Outcome {
         Mounted,
-        Unavailable, // this machine cannot mount a card: no /dev/fuse, no loop devices, not root, a tool missing
+        // This machine cannot mount a card: no /dev/fuse, no loop devices,
+        // not root, or a tool missing.
+        Unavailable,
         Failed,
     };
 

@@ -43,9 +43,11 @@ const std::string kExFatCard = "S:disk/by-uuid/7BBB-5BB7\n"
 
 INSTANTIATE_TEST_SUITE_P(Table, UdevRecordTest,
     testing::Values(RecordCase { "an exFAT card", kExFatCard, "exfat" },
-        RecordCase { "a FAT card", "E:ID_FS_VERSION=FAT32\nE:ID_FS_TYPE=vfat\nE:ID_FS_USAGE=filesystem\n", "vfat" },
+        RecordCase {
+            "a FAT card", "E:ID_FS_VERSION=FAT32\nE:ID_FS_TYPE=vfat\nE:ID_FS_USAGE=filesystem\n", "vfat" },
         RecordCase { "the last line without its newline", "W:1\nE:ID_FS_TYPE=ntfs", "ntfs" },
-        RecordCase { "a device udev did not probe", "S:loop0\nW:1\nE:SYSTEMD_READY=0\nG:systemd\n", std::nullopt },
+        RecordCase {
+            "a device udev did not probe", "S:loop0\nW:1\nE:SYSTEMD_READY=0\nG:systemd\n", std::nullopt },
         RecordCase { "an empty type", "E:ID_FS_TYPE=\nE:ID_FS_USAGE=filesystem\n", std::nullopt },
         RecordCase { "properties that only start alike",
             "E:ID_FS_TYPE_OLD=vfat\nE:ID_PART_ENTRY_TYPE=0x7\nE:XID_FS_TYPE=vfat\n", std::nullopt },
