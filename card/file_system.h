@@ -8,8 +8,9 @@
 // controller and its MP3 player read only FAT16 and FAT32 cards, while cards
 // larger than 32 GB come formatted exFAT and computers often format cards so.
 // Each operating system finds it in its own way (file_system_linux.cpp,
-// file_system_windows.cpp, file_system_statfs.cpp); nothing there throws but
-// std::bad_alloc, runs another program or waits on a device that is gone.
+// file_system_windows.cpp, file_system_statfs.cpp). None of them throws
+// anything but std::bad_alloc, runs another program, or waits for a device
+// that is gone.
 
 enum class FileSystemType { Fat, ExFat, Ntfs, Other, Unknown }; // Fat: FAT12/16/32 (vfat, msdos, fusefat...)
 
@@ -25,8 +26,9 @@ struct FolderFileSystem {
     std::string device; // "/dev/sdb1", "E:\" ... when known
 };
 
-// The file system of `folder` (or of the folder a file is in). Unknown for a
-// folder that is not there or a file system the system does not name.
+// The file system of `folder` (or of the folder a file is in; empty: the
+// working folder). Unknown for a folder that is not there, or a file system
+// the system does not name.
 FolderFileSystem FileSystemOf(const std::filesystem::path& folder);
 
 // The rule: the name to put in "The card is formatted NAME; the viewer reads FAT32 or FAT16" ("exFAT" or

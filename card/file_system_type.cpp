@@ -1,8 +1,8 @@
 #include "file_system_type.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <cctype>
+#include <initializer_list>
 
 namespace {
 
@@ -39,9 +39,9 @@ enum FileSystemType TypeOfMountType(std::string_view type)
     const std::string_view name = FuseSubtype(type);
     // vfat and msdos: Linux's kernel drivers (msdos for names in 8.3 only),
     // msdos also macOS's; fusefat: FAT through FUSE.
-    if (IsOneOf(name, { "vfat", "msdos", "umsdos", "fusefat" }))
+    if (IsOneOf(name, { "vfat", "msdos", "fusefat" }))
         return FileSystemType::Fat;
-    if (IsOneOf(name, { "exfat", "exfat-fuse" }))
+    if (name == "exfat")
         return FileSystemType::ExFat;
     // ntfs and ntfs3: Linux's older and newer kernel drivers; ntfs-3g and
     // lowntfs-3g: the FUSE ones; ntfs also macOS's.
