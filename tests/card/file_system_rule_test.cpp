@@ -2,6 +2,7 @@
 // system gives the file systems it decides on.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -17,10 +18,14 @@ struct RuleCase {
     std::optional<std::string> unreadable;
 };
 
+std::string NameOf(const RuleCase& c)
+{
+    return testing::PrintToString(c.type) + (c.fixedDisk ? "OnAFixedDisk" : "");
+}
+
 void PrintTo(const RuleCase& c, std::ostream* os)
 {
-    PrintTo(c.type, os);
-    *os << (c.fixedDisk ? " on a fixed disk" : "");
+    *os << NameOf(c);
 }
 
 class UnreadableFileSystemTest : public testing::TestWithParam<RuleCase> { };
@@ -46,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UnreadableFileSystemTest,
         RuleCase { FileSystemType::Other, false, std::nullopt },
         RuleCase { FileSystemType::Other, true, std::nullopt },
         RuleCase { FileSystemType::Unknown, false, std::nullopt },
-        RuleCase { FileSystemType::Unknown, true, std::nullopt }));
+        RuleCase { FileSystemType::Unknown, true, std::nullopt }),
+    [](const testing::TestParamInfo<RuleCase>& info) { return NameOf(info.param); });
 
 struct NameCase {
     const char* name;
@@ -59,6 +65,17 @@ void PrintTo(const NameCase& c, std::ostream* os)
     PrintTo(c.type, os);
 }
 
+// The name as a test's name may have it: letters and digits, "_" for the rest.
+std::string TestNameOf(const testing::TestParamInfo<NameCase>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name.empty() ? "Empty" : name;
+}
+
 class MountTypeTest : public testing::TestWithParam<NameCase> { };
 
 TEST_P(MountTypeTest, IsTheFileSystemItNames)
@@ -68,27 +85,32 @@ TEST_P(MountTypeTest, IsTheFileSystemItNames)
 
 INSTANTIATE_TEST_SUITE_P(Fat, MountTypeTest,
     testing::Values(NameCase { "vfat", FileSystemType::Fat }, NameCase { "msdos", FileSystemType::Fat },
-        NameCase { "fuse.fusefat", FileSystemType::Fat }));
+        NameCase { "fuse.fusefat", FileSystemType::Fat }),
+    TestNameOf);
 INSTANTIATE_TEST_SUITE_P(ExFat, MountTypeTest,
     testing::Values(NameCase { "exfat", FileSystemType::ExFat },
         NameCase { "fuse.exfat", FileSystemType::ExFat },
-        NameCase { "fuseblk.exfat", FileSystemType::ExFat }));
+        NameCase { "fuseblk.exfat", FileSystemType::ExFat }),
+    TestNameOf);
 INSTANTIATE_TEST_SUITE_P(Ntfs, MountTypeTest,
     testing::Values(NameCase { "ntfs", FileSystemType::Ntfs }, NameCase { "ntfs3", FileSystemType::Ntfs },
         NameCase { "fuse.ntfs-3g", FileSystemType::Ntfs },
         NameCase { "fuseblk.ntfs-3g", FileSystemType::Ntfs },
-        NameCase { "fuse.lowntfs-3g", FileSystemType::Ntfs }));
+        NameCase { "fuse.lowntfs-3g", FileSystemType::Ntfs }),
+    TestNameOf);
 INSTANTIATE_TEST_SUITE_P(TheComputersOwn, MountTypeTest,
     testing::Values(NameCase { "ext4", FileSystemType::Other }, NameCase { "btrfs", FileSystemType::Other },
         NameCase { "xfs", FileSystemType::Other }, NameCase { "tmpfs", FileSystemType::Other },
         NameCase { "overlay", FileSystemType::Other }, NameCase { "apfs", FileSystemType::Other },
         NameCase { "fuse.sshfs", FileSystemType::Other },
         // Not FAT, though the name starts so.
-        NameCase { "fuse.fatty", FileSystemType::Other }));
+        NameCase { "fuse.fatty", FileSystemType::Other }),
+    TestNameOf);
 // FUSE mounts without a subtype name only FUSE; the device says what it holds.
 INSTANTIATE_TEST_SUITE_P(NotNamed, MountTypeTest,
     testing::Values(NameCase { "fuseblk", FileSystemType::Unknown },
-        NameCase { "fuse", FileSystemType::Unknown }, NameCase { "", FileSystemType::Unknown }));
+        NameCase { "fuse", FileSystemType::Unknown }, NameCase { "", FileSystemType::Unknown }),
+    TestNameOf);
 
 class VolumeFileSystemTest : public testing::TestWithParam<NameCase> { };
 
@@ -104,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Table, VolumeFileSystemTest,
         NameCase { "EXFAT", FileSystemType::ExFat }, NameCase { "NTFS", FileSystemType::Ntfs },
         NameCase { "ReFS", FileSystemType::Other }, NameCase { "UDF", FileSystemType::Other },
         NameCase { "CDFS", FileSystemType::Other }, NameCase { "FAT64", FileSystemType::Other },
-        NameCase { "", FileSystemType::Unknown }));
+        NameCase { "", FileSystemType::Unknown }),
+    TestNameOf);
 
 } // namespace

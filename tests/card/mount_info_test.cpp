@@ -11,7 +11,7 @@
 namespace {
 
 struct LineCase {
-    const char* what;
+    const char* name;
     std::string line;
     unsigned major;
     unsigned minor;
@@ -22,7 +22,7 @@ struct LineCase {
 
 void PrintTo(const LineCase& c, std::ostream* os)
 {
-    *os << c.what;
+    *os << c.name;
 }
 
 class MountInfoLineTest : public testing::TestWithParam<LineCase> { };
@@ -42,110 +42,137 @@ TEST_P(MountInfoLineTest, GivesItsFields)
 // Lines as this machine's kernel and desktops' kernels write them.
 INSTANTIATE_TEST_SUITE_P(Cards, MountInfoLineTest,
     testing::Values(
-        LineCase { "fusefat, as the tests mount a FAT card",
+        LineCase { "FuseFatOfTheTests",
             "45 27 0:40 / /tmp/card_image.Ab12Cd/card rw,nosuid,nodev,relatime - fuse.fusefat fusefat "
             "rw,user_id=0,group_id=0",
             0, 40, "/tmp/card_image.Ab12Cd/card", "fuse.fusefat", "fusefat" },
-        LineCase { "exfat-fuse on a loop device, which names only the device",
+        LineCase { "ExFatFuseNamesOnlyItsLoopDevice",
             "47 27 7:0 / /tmp/card_image.Ef34Gh/card rw,nosuid,nodev,relatime - fuseblk /dev/loop0 "
             "rw,user_id=0,group_id=0,default_permissions,allow_other,blksize=4096",
             7, 0, "/tmp/card_image.Ef34Gh/card", "fuseblk", "/dev/loop0" },
-        LineCase { "a desktop's vfat card with a space in its label",
+        LineCase { "DesktopVfatCardWithASpaceInItsLabel",
             "612 29 179:1 / /media/anna/SLIDES\\040CARD rw,nosuid,nodev,relatime shared:334 - vfat "
             "/dev/mmcblk0p1 rw,uid=1000,gid=1000,fmask=0022,dmask=0022,codepage=437,iocharset=ascii,"
             "shortname=mixed,showexec,utf8,flush,errors=remount-ro",
             179, 1, "/media/anna/SLIDES CARD", "vfat", "/dev/mmcblk0p1" },
-        LineCase { "a desktop's exfat card in a USB reader",
+        LineCase { "DesktopExFatCardInAUsbReader",
             "640 29 8:17 / /media/anna/3D\\040VIEWER rw,nosuid,nodev,relatime shared:351 - exfat /dev/sdb1 "
             "rw,uid=1000,gid=1000,fmask=0022,dmask=0022,iocharset=utf8,errors=remount-ro",
             8, 17, "/media/anna/3D VIEWER", "exfat", "/dev/sdb1" },
-        LineCase { "ntfs3",
+        LineCase { "Ntfs3",
             "700 29 8:33 / /media/anna/Backup rw,nosuid,nodev,relatime shared:380 - ntfs3 /dev/sdc1 "
             "rw,uid=1000,gid=1000,windows_names,iocharset=utf8",
             8, 33, "/media/anna/Backup", "ntfs3", "/dev/sdc1" },
-        LineCase { "ntfs-3g, which names only the device",
+        LineCase { "Ntfs3gNamesOnlyItsDevice",
             "701 29 8:49 / /media/anna/Data rw,nosuid,nodev,relatime shared:381 - fuseblk /dev/sdd1 "
             "rw,user_id=0,group_id=0,default_permissions,allow_other,blksize=4096",
             8, 49, "/media/anna/Data", "fuseblk", "/dev/sdd1" },
-        LineCase { "msdos with every kind of optional field",
+        LineCase { "MsdosWithEveryKindOfOptionalField",
             "614 29 179:1 / /mnt/card rw,relatime shared:334 master:12 propagate_from:2 unbindable - msdos "
             "/dev/mmcblk0p1 rw",
-            179, 1, "/mnt/card", "msdos", "/dev/mmcblk0p1" }));
+            179, 1, "/mnt/card", "msdos", "/dev/mmcblk0p1" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(TheComputersOwn, MountInfoLineTest,
     testing::Values(
-        LineCase { "the root of a virtual machine", "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard",
-            254, 0, "/", "ext4", "/dev/vda" },
-        LineCase { "a btrfs subvolume",
+        LineCase { "RootOfAVirtualMachine", "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", 254, 0,
+            "/", "ext4", "/dev/vda" },
+        LineCase { "BtrfsSubvolume",
             "35 1 0:32 /@home /home rw,relatime shared:2 - btrfs /dev/nvme0n1p2 "
             "rw,ssd,space_cache=v2,subvolid=257,subvol=/@home",
             0, 32, "/home", "btrfs", "/dev/nvme0n1p2" },
-        LineCase { "a container's overlay",
+        LineCase { "ContainersOverlay",
             "1200 1100 0:52 / / rw,relatime master:1 - overlay overlay "
             "rw,lowerdir=/var/lib/docker/overlay2/l/ABC:/var/lib/docker/overlay2/l/DEF,"
             "upperdir=/var/lib/docker/overlay2/1a/diff,workdir=/var/lib/docker/overlay2/1a/work",
             0, 52, "/", "overlay", "overlay" },
-        LineCase { "tmpfs",
+        LineCase { "Tmpfs",
             "26 24 0:22 / /run rw,nosuid,nodev,noexec,relatime shared:5 - tmpfs tmpfs "
             "rw,size=1623664k,mode=755",
             0, 22, "/run", "tmpfs", "tmpfs" },
-        LineCase { "sshfs, whose source has a space",
+        LineCase { "SshfsWhoseSourceHasASpace",
             "91 29 0:60 / /mnt/share rw,relatime - fuse.sshfs anna@host:/my\\040files rw,user_id=1000", 0, 60,
             "/mnt/share", "fuse.sshfs", "anna@host:/my files" },
-        LineCase { "a line with its newline", "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n", 254, 0, "/",
-            "ext4", "/dev/vda" }));
+        LineCase { "LineWithItsNewline", "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n", 254, 0, "/",
+            "ext4", "/dev/vda" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The kernel escapes a space, tab, newline and backslash; other backslashes
 // are the path's own.
 INSTANTIATE_TEST_SUITE_P(Escapes, MountInfoLineTest,
     testing::Values(
-        LineCase { "tab, newline, backslash", "90 29 8:1 / /mnt/a\\011b\\012c\\134d rw - vfat /dev/sda1 rw",
-            8, 1, "/mnt/a\tb\nc\\d", "vfat", "/dev/sda1" },
-        LineCase { "backslashes that are no escapes",
-            "90 29 8:1 / /mnt/\\x41\\400\\9\\04 rw - vfat /dev/sda1 rw", 8, 1, "/mnt/\\x41\\400\\9\\04",
-            "vfat", "/dev/sda1" },
-        LineCase { "an escape at the end", "90 29 8:1 / /mnt/end\\040 rw - vfat /dev/sda1 rw", 8, 1,
-            "/mnt/end ", "vfat", "/dev/sda1" }));
+        LineCase { "TabNewlineBackslash", "90 29 8:1 / /mnt/a\\011b\\012c\\134d rw - vfat /dev/sda1 rw", 8, 1,
+            "/mnt/a\tb\nc\\d", "vfat", "/dev/sda1" },
+        LineCase { "BackslashesThatAreNoEscapes", "90 29 8:1 / /mnt/\\x41\\400\\9\\04 rw - vfat /dev/sda1 rw",
+            8, 1, "/mnt/\\x41\\400\\9\\04", "vfat", "/dev/sda1" },
+        LineCase { "EscapeAtTheEnd", "90 29 8:1 / /mnt/end\\040 rw - vfat /dev/sda1 rw", 8, 1, "/mnt/end ",
+            "vfat", "/dev/sda1" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
-class MalformedMountInfoLineTest : public testing::TestWithParam<const char*> { };
+struct MalformedCase {
+    const char* name;
+    const char* line;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MalformedMountInfoLineTest : public testing::TestWithParam<MalformedCase> { };
 
 TEST_P(MalformedMountInfoLineTest, GivesNothing)
 {
-    EXPECT_FALSE(ParseMountInfoLine(GetParam()));
+    EXPECT_FALSE(ParseMountInfoLine(GetParam().line));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedMountInfoLineTest,
-    testing::Values("", "\n", "27 1 254:0", "27 1 254:0 / / rw,relatime ext4 /dev/vda rw",
-        "27 1 254:0 / / rw,relatime -", "27 1 254:0 / / rw,relatime - ext4",
-        "27 1 254 / / rw - ext4 /dev/vda rw", "27 1 a:b / / rw - ext4 /dev/vda rw",
-        "27 1 -1:0 / / rw - ext4 /dev/vda rw", "27 1 254: / / rw - ext4 /dev/vda rw",
-        "27 1 99999999999:0 / / rw - ext4 /dev/vda rw", "27 1 254:0 /  rw - ext4 /dev/vda rw",
-        "27 1 254:0 / / rw -  /dev/vda rw"));
+    testing::Values(MalformedCase { "Empty", "" }, MalformedCase { "OnlyANewline", "\n" },
+        MalformedCase { "TooFewFields", "27 1 254:0" },
+        MalformedCase { "NoSeparator", "27 1 254:0 / / rw,relatime ext4 /dev/vda rw" },
+        MalformedCase { "NoType", "27 1 254:0 / / rw,relatime -" },
+        MalformedCase { "NoSource", "27 1 254:0 / / rw,relatime - ext4" },
+        MalformedCase { "EmptyType", "27 1 254:0 / / rw -  /dev/vda rw" },
+        MalformedCase { "EmptyMountPoint", "27 1 254:0 /  rw - ext4 /dev/vda rw" },
+        MalformedCase { "DeviceWithoutColon", "27 1 254 / / rw - ext4 /dev/vda rw" },
+        MalformedCase { "DeviceWithoutMinor", "27 1 254: / / rw - ext4 /dev/vda rw" },
+        MalformedCase { "DeviceNotANumber", "27 1 a:b / / rw - ext4 /dev/vda rw" },
+        MalformedCase { "DeviceNegative", "27 1 -1:0 / / rw - ext4 /dev/vda rw" },
+        MalformedCase { "DeviceTooLarge", "27 1 99999999999:0 / / rw - ext4 /dev/vda rw" }),
+    [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 struct HoldsCase {
+    const char* name;
     const char* mountPoint;
     const char* path;
     bool holds;
 };
 
+void PrintTo(const HoldsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MountPointHoldsTest : public testing::TestWithParam<HoldsCase> { };
 
 TEST_P(MountPointHoldsTest, ByWholeFolderNames)
 {
-    EXPECT_EQ(MountPointHolds(GetParam().mountPoint, GetParam().path), GetParam().holds)
-        << GetParam().mountPoint << " " << GetParam().path;
+    EXPECT_EQ(MountPointHolds(GetParam().mountPoint, GetParam().path), GetParam().holds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MountPointHoldsTest,
-    testing::Values(HoldsCase { "/", "/", true }, HoldsCase { "/", "/media/card", true },
-        HoldsCase { "/media/card", "/media/card", true },
-        HoldsCase { "/media/card", "/media/card/MP3", true },
-        HoldsCase { "/media/card", "/media/cards", false }, HoldsCase { "/media/card", "/media", false },
-        HoldsCase { "/media/card", "/other", false }));
+    testing::Values(HoldsCase { "RootItself", "/", "/", true },
+        HoldsCase { "RootAll", "/", "/media/card", true },
+        HoldsCase { "Itself", "/media/card", "/media/card", true },
+        HoldsCase { "Subfolder", "/media/card", "/media/card/MP3", true },
+        HoldsCase { "NotANameStartingAlike", "/media/card", "/media/cards", false },
+        HoldsCase { "NotItsParent", "/media/card", "/media", false },
+        HoldsCase { "NotAnother", "/media/card", "/other", false }),
+    [](const testing::TestParamInfo<HoldsCase>& info) { return std::string(info.param.name); });
 
 // A mount table as short lines: "major:minor mount point".
 struct ChoiceCase {
-    const char* what;
+    const char* name;
     std::vector<std::pair<std::string, std::string>> table;
     std::string device; // the folder's
     std::string path;
@@ -154,7 +181,7 @@ struct ChoiceCase {
 
 void PrintTo(const ChoiceCase& c, std::ostream* os)
 {
-    *os << c.what;
+    *os << c.name;
 }
 
 class MountChoiceTest : public testing::TestWithParam<ChoiceCase> { };
@@ -189,28 +216,29 @@ const std::vector<std::pair<std::string, std::string>> kDesktop {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MountChoiceTest,
-    testing::Values(ChoiceCase { "a card's folder", kDesktop, "179:1", "/media/anna/card/MP3", 2 },
-        ChoiceCase { "a card's top folder", kDesktop, "179:1", "/media/anna/card", 2 },
-        ChoiceCase { "the computer's disk", kDesktop, "254:0", "/home/anna", 0 },
-        ChoiceCase { "a card whose name starts with another's", kDesktop, "8:17", "/media/anna/cards/x", 3 },
-        ChoiceCase { "bind mounts: the one the path is under",
+    testing::Values(ChoiceCase { "CardsFolder", kDesktop, "179:1", "/media/anna/card/MP3", 2 },
+        ChoiceCase { "CardsTopFolder", kDesktop, "179:1", "/media/anna/card", 2 },
+        ChoiceCase { "ComputersDisk", kDesktop, "254:0", "/home/anna", 0 },
+        ChoiceCase { "CardWhoseNameStartsLikeAnothers", kDesktop, "8:17", "/media/anna/cards/x", 3 },
+        ChoiceCase { "BindMountsTheOneThePathIsUnder",
             { { "254:0", "/" }, { "8:17", "/media/anna/card" }, { "8:17", "/srv/card" },
                 { "8:17", "/srv/card/MP3" } },
             "8:17", "/srv/card/MP3/0001.mp3", 3 },
-        ChoiceCase { "bind mounts: the device before the path",
+        ChoiceCase { "BindMountsTheDeviceBeforeThePath",
             { { "254:0", "/" }, { "8:17", "/media/anna/card" }, { "0:99", "/media/anna/card/MP3" } }, "8:17",
             "/media/anna/card/MP3", 1 },
-        ChoiceCase { "the device where no mount point holds the path (another root)",
+        ChoiceCase { "TheDeviceWhereNoMountPointHoldsThePath", // another root
             { { "254:0", "/" }, { "8:17", "/elsewhere" } }, "8:17", "/media/card", 1 },
-        ChoiceCase { "a btrfs subvolume, whose device no line has: the closest mount point",
+        ChoiceCase { "BtrfsSubvolumeOfNoLinesDevice", // the closest mount point
             { { "0:32", "/" }, { "0:33", "/home" }, { "0:22", "/run" } }, "0:50", "/home/anna/subvolume", 1 },
-        ChoiceCase { "no device, and a name that only starts like a mount point",
+        ChoiceCase { "NoDeviceAndANameStartingLikeAMountPoint",
             { { "0:32", "/" }, { "8:17", "/media/card" } }, "0:50", "/media/cards", 0 },
-        ChoiceCase { "two mounts on one point: the device",
-            { { "8:1", "/mnt/card" }, { "8:17", "/mnt/card" } }, "8:1", "/mnt/card", 0 },
-        ChoiceCase { "two mounts on one point, neither the device: the one on top",
+        ChoiceCase { "TwoMountsOnOnePointTheDevice", { { "8:1", "/mnt/card" }, { "8:17", "/mnt/card" } },
+            "8:1", "/mnt/card", 0 },
+        ChoiceCase { "TwoMountsOnOnePointNeitherTheDevice", // the one on top
             { { "8:1", "/mnt/card" }, { "8:17", "/mnt/card" } }, "0:50", "/mnt/card", 1 },
-        ChoiceCase { "nothing holds the path", { { "8:1", "/mnt/card" } }, "0:50", "/home", -1 },
-        ChoiceCase { "an empty table", {}, "8:1", "/", -1 }));
+        ChoiceCase { "NothingHoldsThePath", { { "8:1", "/mnt/card" } }, "0:50", "/home", -1 },
+        ChoiceCase { "EmptyTable", {}, "8:1", "/", -1 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,14 +9,14 @@
 namespace {
 
 struct RecordCase {
-    const char* what;
+    const char* name;
     std::string record;
     std::optional<std::string> type;
 };
 
 void PrintTo(const RecordCase& c, std::ostream* os)
 {
-    *os << c.what;
+    *os << c.name;
 }
 
 class UdevRecordTest : public testing::TestWithParam<RecordCase> { };
@@ -42,15 +42,15 @@ const std::string kExFatCard = "S:disk/by-uuid/7BBB-5BB7\n"
                                "V:1\n";
 
 INSTANTIATE_TEST_SUITE_P(Table, UdevRecordTest,
-    testing::Values(RecordCase { "an exFAT card", kExFatCard, "exfat" },
+    testing::Values(RecordCase { "ExFatCard", kExFatCard, "exfat" },
         RecordCase {
-            "a FAT card", "E:ID_FS_VERSION=FAT32\nE:ID_FS_TYPE=vfat\nE:ID_FS_USAGE=filesystem\n", "vfat" },
-        RecordCase { "the last line without its newline", "W:1\nE:ID_FS_TYPE=ntfs", "ntfs" },
-        RecordCase {
-            "a device udev did not probe", "S:loop0\nW:1\nE:SYSTEMD_READY=0\nG:systemd\n", std::nullopt },
-        RecordCase { "an empty type", "E:ID_FS_TYPE=\nE:ID_FS_USAGE=filesystem\n", std::nullopt },
-        RecordCase { "properties that only start alike",
+            "FatCard", "E:ID_FS_VERSION=FAT32\nE:ID_FS_TYPE=vfat\nE:ID_FS_USAGE=filesystem\n", "vfat" },
+        RecordCase { "LastLineWithoutItsNewline", "W:1\nE:ID_FS_TYPE=ntfs", "ntfs" },
+        RecordCase { "DeviceUdevDidNotProbe", "S:loop0\nW:1\nE:SYSTEMD_READY=0\nG:systemd\n", std::nullopt },
+        RecordCase { "EmptyType", "E:ID_FS_TYPE=\nE:ID_FS_USAGE=filesystem\n", std::nullopt },
+        RecordCase { "PropertiesThatOnlyStartAlike",
             "E:ID_FS_TYPE_OLD=vfat\nE:ID_PART_ENTRY_TYPE=0x7\nE:XID_FS_TYPE=vfat\n", std::nullopt },
-        RecordCase { "an empty record", "", std::nullopt }));
+        RecordCase { "EmptyRecord", "", std::nullopt }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
