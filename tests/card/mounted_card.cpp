@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
@@ -174,6 +175,9 @@ void MountedCard::Remove()
         std::string output;
         if (RunCardImage({ "remove", folder_.string() }, output) != 0)
             ADD_FAILURE() << "removing the card in " << folder_ << " failed: " << output;
+        // The folder is still there, empty, when card_image.sh was never given it.
+        std::error_code ignored;
+        std::filesystem::remove(folder_, ignored);
         folder_.clear();
         root_.clear();
         image_.clear();
