@@ -109,7 +109,9 @@ std::optional<std::uint64_t> FreeBytes(const fs::path& folder)
 {
     std::error_code error;
     const fs::space_info space = fs::space(folder, error);
-    if (error)
+    // A file system that gives no size (fusefat reports 0 blocks) does not
+    // tell its free space either: the copy itself finds a full card.
+    if (error || space.capacity == 0)
         return std::nullopt;
     return space.available;
 }
