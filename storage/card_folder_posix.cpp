@@ -18,14 +18,14 @@
 
 namespace {
 
-SystemError LastError()
+SystemError CurrentErrno()
 {
     return static_cast<SystemError>(errno);
 }
 
 SystemError ResultOf(int result)
 {
-    return result == 0 ? 0 : LastError();
+    return result == 0 ? 0 : CurrentErrno();
 }
 
 } // namespace
@@ -81,7 +81,7 @@ bool IsNotFound(SystemError error)
 
 SystemError LastSystemError()
 {
-    return errno != 0 ? LastError() : EIO;
+    return errno != 0 ? CurrentErrno() : EIO;
 }
 
 struct CardFolder::Native {
@@ -94,7 +94,7 @@ CardFolder::CardFolder(const std::filesystem::path& folder)
 {
     native_->folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (native_->folder < 0)
-        openError_ = LastError();
+        openError_ = CurrentErrno();
 }
 
 CardFolder::~CardFolder()
@@ -109,7 +109,7 @@ MoveResult CardFolder::MoveReplacing(const std::filesystem::path& from, const st
 {
     const int folder = native_->folder;
     if (::renameat(folder, from.c_str(), folder, to.c_str()) != 0)
-        return { LastError(), false };
+        return { CurrentErrno(), false };
     return { 0, true };
 }
 
@@ -119,7 +119,7 @@ MoveResult CardFolder::MoveToFreeName(const std::filesystem::path& from, const s
     if (::fstatat(native_->folder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return { EEXIST, false };
     if (errno != ENOENT)
-        return { LastError(), false };
+        return { CurrentErrno(), false };
     return MoveReplacing(from, to);
 }
 
@@ -137,7 +137,7 @@ SystemError CardFolder::FolderAt(const std::filesystem::path& name)
 {
     struct stat status { };
     if (::fstatat(native_->folder, name.c_str(), &status, 0) != 0)
-        return LastError();
+        return CurrentErrno();
     return S_ISDIR(status.st_mode) ? 0 : EEXIST;
 }
 
@@ -156,7 +156,7 @@ NewCardFile::NewCardFile(CardFolder& folder, const std::filesystem::path& name)
     native_->file
         = ::openat(folder.native_->folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (native_->file < 0)
-        createError_ = LastError();
+        createError_ = CurrentErrno();
 }
 
 NewCardFile::~NewCardFile()
@@ -172,7 +172,7 @@ SystemError NewCardFile::Write(const char* bytes, std::size_t size)
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
-            return LastError();
+            return CurrentErrno();
         if (written == 0)
             return ENOSPC;
         bytes += written;
@@ -206,12 +206,12 @@ SourceFile::SourceFile(const std::filesystem::path& path)
     // file O_NONBLOCK changes nothing.
     native_->file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (native_->file < 0) {
-        openError_ = LastError();
+        openError_ = CurrentErrno();
         return;
     }
     struct stat status { };
     if (::fstat(native_->file, &status) != 0) {
-        openError_ = LastError();
+        openError_ = CurrentErrno();
         return;
     }
     if (!S_ISREG(status.st_mode)) {
@@ -237,7 +237,7 @@ SystemError SourceFile::Read(char* buffer, std::size_t capacity, std::size_t& re
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return LastError();
+            return CurrentErrno();
         read = static_cast<std::size_t>(got);
         return 0;
     }
@@ -248,7 +248,7 @@ FolderSpace FreeSpaceOf(const std::filesystem::path& folder)
     FolderSpace space;
     struct statvfs status { };
     if (::statvfs(folder.c_str(), &status) != 0) {
-        space.error = LastError();
+        space.error = CurrentErrno();
         return space;
     }
     if (status.f_blocks == 0)

@@ -24,12 +24,12 @@
 namespace {
 
 // The largest block handed to one ReadFile or WriteFile, whose sizes are DWORDs.
-constexpr std::size_t kLargestBlock = std::size_t { 1 } << 30;
+constexpr std::size_t kLargestTransfer = std::size_t { 1 } << 30;
 // CreateDirectoryW's limit is 12 characters below MAX_PATH, to leave room for
 // an 8.3 name in the folder.
 constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
 
-SystemError LastError()
+SystemError CurrentWin32Error()
 {
     return GetLastError();
 }
@@ -51,20 +51,20 @@ std::filesystem::path SystemPath(const std::filesystem::path& path)
 
 // Whether the system says that nothing is at `path`, rather than that it
 // cannot tell.
-bool IsGone(const std::filesystem::path& path)
+bool IsNoLongerThere(const std::filesystem::path& path)
 {
     return Win32().GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
         && GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-MoveResult Move(const std::filesystem::path& from, const std::filesystem::path& to, DWORD flags)
+MoveResult MoveByName(const std::filesystem::path& from, const std::filesystem::path& to, DWORD flags)
 {
     if (Win32().MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH))
         return { 0, true };
-    const SystemError error = LastError();
+    const SystemError error = CurrentWin32Error();
     // The move may have taken place and only its flush have failed: the old
     // name is gone then.
-    return { error, IsGone(from) };
+    return { error, IsNoLongerThere(from) };
 }
 
 } // namespace
@@ -132,7 +132,7 @@ bool IsNotFound(SystemError error)
 
 SystemError LastSystemError()
 {
-    const SystemError error = LastError();
+    const SystemError error = CurrentWin32Error();
     return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
 }
 
@@ -144,7 +144,7 @@ CardFolder::CardFolder(const std::filesystem::path& folder)
 {
     const DWORD attributes = Win32().GetFileAttributesW(SystemPath(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        openError_ = LastError();
+        openError_ = CurrentWin32Error();
     else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         openError_ = ERROR_DIRECTORY;
 }
@@ -153,29 +153,29 @@ CardFolder::~CardFolder() = default;
 
 MoveResult CardFolder::MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    return Move(SystemPath(PathOf(from)), SystemPath(PathOf(to)), MOVEFILE_REPLACE_EXISTING);
+    return MoveByName(SystemPath(PathOf(from)), SystemPath(PathOf(to)), MOVEFILE_REPLACE_EXISTING);
 }
 
 MoveResult CardFolder::MoveToFreeName(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    return Move(SystemPath(PathOf(from)), SystemPath(PathOf(to)), 0);
+    return MoveByName(SystemPath(PathOf(from)), SystemPath(PathOf(to)), 0);
 }
 
 SystemError CardFolder::Remove(const std::filesystem::path& name)
 {
-    return Win32().DeleteFileW(SystemPath(PathOf(name)).c_str()) ? 0 : LastError();
+    return Win32().DeleteFileW(SystemPath(PathOf(name)).c_str()) ? 0 : CurrentWin32Error();
 }
 
 SystemError CardFolder::MakeFolder(const std::filesystem::path& name)
 {
-    return Win32().CreateDirectoryW(SystemPath(PathOf(name)).c_str(), nullptr) ? 0 : LastError();
+    return Win32().CreateDirectoryW(SystemPath(PathOf(name)).c_str(), nullptr) ? 0 : CurrentWin32Error();
 }
 
 SystemError CardFolder::FolderAt(const std::filesystem::path& name)
 {
     const DWORD attributes = Win32().GetFileAttributesW(SystemPath(PathOf(name)).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
+        return CurrentWin32Error();
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ERROR_ALREADY_EXISTS;
 }
 
@@ -194,7 +194,7 @@ NewCardFile::NewCardFile(CardFolder& folder, const std::filesystem::path& name)
     native_->file = Win32().CreateFileW(SystemPath(folder.PathOf(name)).c_str(), GENERIC_WRITE, 0, nullptr,
         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (native_->file == INVALID_HANDLE_VALUE)
-        createError_ = LastError();
+        createError_ = CurrentWin32Error();
 }
 
 NewCardFile::~NewCardFile()
@@ -205,10 +205,10 @@ NewCardFile::~NewCardFile()
 SystemError NewCardFile::Write(const char* bytes, std::size_t size)
 {
     while (size > 0) {
-        const DWORD block = static_cast<DWORD>(size > kLargestBlock ? kLargestBlock : size);
+        const DWORD block = static_cast<DWORD>(size > kLargestTransfer ? kLargestTransfer : size);
         DWORD written = 0;
         if (!Win32().WriteFile(native_->file, bytes, block, &written, nullptr))
-            return LastError();
+            return CurrentWin32Error();
         if (written == 0)
             return ERROR_DISK_FULL;
         bytes += written;
@@ -219,7 +219,7 @@ SystemError NewCardFile::Write(const char* bytes, std::size_t size)
 
 SystemError NewCardFile::SyncData()
 {
-    return Win32().FlushFileBuffers(native_->file) ? 0 : LastError();
+    return Win32().FlushFileBuffers(native_->file) ? 0 : CurrentWin32Error();
 }
 
 SystemError NewCardFile::Close()
@@ -228,7 +228,7 @@ SystemError NewCardFile::Close()
         return 0;
     const BOOL closed = Win32().CloseHandle(native_->file);
     native_->file = INVALID_HANDLE_VALUE;
-    return closed ? 0 : LastError();
+    return closed ? 0 : CurrentWin32Error();
 }
 
 struct SourceFile::Native {
@@ -241,7 +241,7 @@ SourceFile::SourceFile(const std::filesystem::path& path)
     native_->file = Win32().CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (native_->file == INVALID_HANDLE_VALUE) {
-        openError_ = LastError();
+        openError_ = CurrentWin32Error();
         return;
     }
     if (Win32().GetFileType(native_->file) != FILE_TYPE_DISK)
@@ -260,8 +260,8 @@ SystemError SourceFile::Read(char* buffer, std::size_t capacity, std::size_t& re
     DWORD got = 0;
     read = 0;
     if (!Win32().ReadFile(native_->file, buffer,
-            static_cast<DWORD>(capacity > kLargestBlock ? kLargestBlock : capacity), &got, nullptr))
-        return LastError();
+            static_cast<DWORD>(capacity > kLargestTransfer ? kLargestTransfer : capacity), &got, nullptr))
+        return CurrentWin32Error();
     read = got;
     return 0;
 }
@@ -272,7 +272,7 @@ FolderSpace FreeSpaceOf(const std::filesystem::path& folder)
     ULARGE_INTEGER available;
     ULARGE_INTEGER total;
     if (!Win32().GetDiskFreeSpaceExW(SystemPath(folder).c_str(), &available, &total, nullptr)) {
-        space.error = LastError();
+        space.error = CurrentWin32Error();
         return space;
     }
     if (total.QuadPart != 0)

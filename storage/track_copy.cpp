@@ -7,14 +7,14 @@
 //
 // On a card that ignores letter case (FAT, and every card on Windows), the new
 // name may stand for a replaced track of another case: "0003 Canal.mp3" for
-// "0003 canal.MP3". The rename then replaces that track, and removing it by
-// its old name afterwards would remove the new track. A replaced track is
-// therefore removed only when the folder lists it as a file of its own,
-// beside the new one.
+// "0003 canal.MP3". The rename then replaces that track (and where the system
+// keeps the old entry's name, as Wine does, the new track has the old name's
+// case), and removing it by its old name afterwards would remove the new
+// track. A replaced track is therefore removed only when the folder lists it
+// as a file of its own, beside the new one.
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <type_traits>
 
 #include "card_folder.h"
 #include "folder_listing.h"
@@ -25,7 +25,7 @@
 namespace {
 
 // A hundred taken names in a row mean something else is wrong.
-constexpr int kNamingTries = 100;
+constexpr int kPartialNameTries = 100;
 
 TrackOutcome CancelledOutcome()
 {
@@ -44,27 +44,6 @@ bool IsAmong(const std::filesystem::path& name, const std::vector<std::filesyste
     return std::find_if(names.begin(), names.end(), [&name](const std::filesystem::path& other) {
         return other.native() == name.native();
     }) != names.end();
-}
-
-// Whether a card that ignores letter case could take the two names for one:
-// names of ASCII only that are equal but for the case of their letters, or
-// any names of the same length in which a character beyond ASCII could be
-// another's other case.
-bool CouldBeOneName(const std::filesystem::path& a, const std::filesystem::path& b)
-{
-    using Unit = std::make_unsigned_t<std::filesystem::path::value_type>;
-    const auto& x = a.native();
-    const auto& y = b.native();
-    if (x.size() != y.size())
-        return false;
-    const auto lower = [](Unit unit) { return unit >= 'A' && unit <= 'Z' ? unit - 'A' + 'a' : unit; };
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const Unit c = static_cast<Unit>(x[i]);
-        const Unit d = static_cast<Unit>(y[i]);
-        if (c != d && c < 0x80 && d < 0x80 && lower(c) != lower(d))
-            return false;
-    }
-    return true;
 }
 
 // Which of `names` the folder lists under exactly those names.
@@ -92,7 +71,7 @@ class PartialCopy {
 public:
     explicit PartialCopy(CardFolder& folder)
     {
-        for (int tries = 0; tries < kNamingTries; ++tries) {
+        for (int tries = 0; tries < kPartialNameTries; ++tries) {
             name_ = PartialCopyName();
             file_.emplace(folder, name_);
             if (!IsNameTaken(file_->CreateError()))

@@ -1,6 +1,7 @@
 #include "track_file_names.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "card_file.h"
 
@@ -148,4 +149,21 @@ std::optional<std::string> TrackDigits(NativeName name)
     if (name.size() < kDigits + kMp3.size() || !EndsWithAnyCase(name, kMp3))
         return std::nullopt;
     return DigitsAt(name, 0);
+}
+
+bool CouldBeOneName(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    using Unit = std::make_unsigned_t<std::filesystem::path::value_type>;
+    const auto& x = a.native();
+    const auto& y = b.native();
+    if (x.size() != y.size())
+        return false;
+    const auto lower = [](Unit unit) { return unit >= 'A' && unit <= 'Z' ? unit - 'A' + 'a' : unit; };
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const Unit c = static_cast<Unit>(x[i]);
+        const Unit d = static_cast<Unit>(y[i]);
+        if (c != d && c < 0x80 && d < 0x80 && lower(c) != lower(d))
+            return false;
+    }
+    return true;
 }

@@ -55,3 +55,9 @@ std::optional<BetweenSlides> ReadBetweenSlidesName(NativeName name);
 // The slide's four digits of a name the viewer plays as a track: not
 // hidden, starting with four digits, ending in .mp3 in any letter case.
 std::optional<std::string> TrackDigits(NativeName name);
+
+// Whether a card that ignores letter case (FAT, and every card on Windows)
+// could take the two names for one: names of ASCII only that are equal but
+// for the case of their letters, or names of the same length in which each
+// character beyond ASCII could be the other's in another case.
+bool CouldBeOneName(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -80,9 +80,10 @@ TrackOutcome SwapSlides(
     const std::filesystem::path& mp3Folder, const SlideFiles& first, const SlideFiles& second);
 
 // Gives a track another remark: `name` becomes `newName`, with the same four
-// digits, in one rename. On a card that ignores letter case, a new name that
-// differs in case only goes through a hidden name, as a swap's tracks do.
-// Another file by the new name is never replaced (NameTaken).
+// digits, in one rename. A new name that a card ignoring letter case could
+// take for the old one ("0003 canal.mp3" to "0003 Canal.mp3") goes through a
+// hidden name, as a swap's tracks do. Another file by the new name is never
+// replaced (NameTaken).
 TrackOutcome RenameTrack(const std::filesystem::path& mp3Folder, const std::filesystem::path& name,
     const std::filesystem::path& newName);
 

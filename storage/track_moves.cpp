@@ -40,6 +40,8 @@ public:
     // hidden name that says where it belongs.
     TrackOutcome PutBack(TrackOutcome outcome)
     {
+        if (done_.empty())
+            return outcome;
         while (!done_.empty()) {
             const auto [from, to] = done_.back();
             if (!folder_.MoveToFreeName(to, from).moved)
@@ -126,7 +128,7 @@ bool Synced(CardFolder& folder, TrackOutcome& outcome)
     return true;
 }
 
-using Move = std::pair<std::filesystem::path, std::filesystem::path>;
+using Renaming = std::pair<std::filesystem::path, std::filesystem::path>;
 
 } // namespace
 
@@ -152,7 +154,7 @@ TrackOutcome SwapSlides(
         const SlideFiles& from = first.tracks.empty() ? second : first;
         const std::string to = SlideDigits((first.tracks.empty() ? first : second).slide);
         const auto toEmpty
-            = [&to](const std::filesystem::path& track) { return Move(track, WithDigits(track, to)); };
+            = [&to](const std::filesystem::path& track) { return Renaming(track, WithDigits(track, to)); };
         if (MoveEach(moves, folder, from.tracks, toEmpty, outcome) && Synced(folder, outcome))
             return outcome;
         return moves.PutBack(std::move(outcome));
@@ -166,12 +168,12 @@ TrackOutcome SwapSlides(
     const std::string a = SlideDigits(first.slide);
     const std::string b = SlideDigits(second.slide);
     const auto hide = [&a, &b](const std::filesystem::path& track) {
-        return Move(track, BetweenSlidesName(track, a, b));
+        return Renaming(track, BetweenSlidesName(track, a, b));
     };
     const auto toFirst
-        = [&a](const std::filesystem::path& track) { return Move(track, WithDigits(track, a)); };
+        = [&a](const std::filesystem::path& track) { return Renaming(track, WithDigits(track, a)); };
     const auto toSecond = [&a, &b](const std::filesystem::path& track) {
-        return Move(BetweenSlidesName(track, a, b), WithDigits(track, b));
+        return Renaming(BetweenSlidesName(track, a, b), WithDigits(track, b));
     };
     if (MoveEach(moves, folder, first.tracks, hide, outcome) && Synced(folder, outcome)
         && MoveEach(moves, folder, second.tracks, toFirst, outcome) && Synced(folder, outcome)
@@ -194,27 +196,25 @@ TrackOutcome RenameTrack(const std::filesystem::path& mp3Folder, const std::file
         return FailedAt(TrackStep::OpenFolder, mp3Folder, error);
     Moves moves(folder);
     TrackOutcome outcome;
-    const SystemError error = moves.Move(name, newName);
-    if (!error)
-        return Synced(folder, outcome) ? outcome : moves.PutBack(std::move(outcome));
-    if (!IsNameTaken(error))
-        return FailedAt(TrackStep::RenameTrack, folder.PathOf(name), error);
-
-    // The new name is taken: by the track itself on a card that ignores
-    // letter case, which renames a file to its own name in another case by
-    // doing nothing, or by another file. Once the track is under a hidden
-    // name, only another file can take it. Left there, the track goes back to
-    // its old name, which the hidden name keeps.
-    const std::filesystem::path hidden = BetweenSlidesName(name, *digits, *digits);
     const auto rename = [&](const std::filesystem::path& from, const std::filesystem::path& to) {
-        if (const SystemError failed = moves.Move(from, to)) {
-            outcome
-                = FailedAt(TrackStep::RenameTrack, folder.PathOf(IsNameTaken(failed) ? to : from), failed);
+        if (const SystemError error = moves.Move(from, to)) {
+            outcome = FailedAt(TrackStep::RenameTrack, folder.PathOf(IsNameTaken(error) ? to : from), error);
             return false;
         }
         return true;
     };
-    if (rename(name, hidden) && Synced(folder, outcome) && rename(hidden, newName) && Synced(folder, outcome))
+    // A card that ignores letter case finds the new name taken by the track
+    // itself, or renames the track to its own name by doing nothing, or
+    // (FAT through FUSE) loses its bytes: such a rename goes through a hidden
+    // name. Left there, the track goes back to its old name, which the hidden
+    // name keeps.
+    if (CouldBeOneName(name, newName)) {
+        const std::filesystem::path hidden = BetweenSlidesName(name, *digits, *digits);
+        if (rename(name, hidden) && Synced(folder, outcome) && rename(hidden, newName)
+            && Synced(folder, outcome))
+            return outcome;
+    } else if (rename(name, newName) && Synced(folder, outcome)) {
         return outcome;
+    }
     return moves.PutBack(std::move(outcome));
 }

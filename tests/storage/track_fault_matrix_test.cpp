@@ -112,13 +112,13 @@ const ScenarioSteps kScenarioSteps[] = {
     { "RenameRemark",
         { { FileOp::Open, 1 }, { FileOp::Stat, 1 }, { FileOp::Rename, 1 }, { FileOp::Sync, 1 },
             { FileOp::Close, 1, kUnchanged } } },
-    // The new name is found taken; the track is hidden, the name is still
-    // taken, and the track goes back.
-    { "RenameOntoAnother",
-        { { FileOp::Open, 1 }, { FileOp::Stat, 1 }, { FileOp::Stat, 2 }, { FileOp::Rename, 1 },
-            { FileOp::Sync, 1 }, { FileOp::Stat, 3 }, { FileOp::Stat, 4, kUnchanged },
-            { FileOp::Rename, 2, kUnchanged }, { FileOp::Sync, 2, kUnchanged },
+    // Through a hidden name.
+    { "RenameLetterCase",
+        { { FileOp::Open, 1 }, { FileOp::Stat, 1 }, { FileOp::Rename, 1 }, { FileOp::Sync, 1 },
+            { FileOp::Stat, 2 }, { FileOp::Rename, 2 }, { FileOp::Sync, 2 },
             { FileOp::Close, 1, kUnchanged } } },
+    // The new name is found taken.
+    { "RenameOntoAnother", { { FileOp::Open, 1 }, { FileOp::Stat, 1 }, { FileOp::Close, 1, kUnchanged } } },
     { "RemoveTwo",
         { { FileOp::Open, 1 }, { FileOp::Unlink, 1 }, { FileOp::Unlink, 2 }, { FileOp::Sync, 1 },
             { FileOp::Close, 1, kUnchanged } } },
@@ -291,6 +291,9 @@ TEST_P(TrackFaultTest, KeepsEveryTrackAndSaysWhatFailed)
         EXPECT_FALSE(outcome.systemText.empty());
         break;
     case AtFailure::Unchanged:
+        // A card pulled there fails the operations after it.
+        if (c.lasting == Lasting::Pulled && outcome.trouble == c.error.trouble)
+            break;
         EXPECT_EQ(outcome.result, scenario.done ? TrackResult::Done : TrackResult::Failed);
         EXPECT_EQ(outcome.trouble, scenario.refusal);
         break;

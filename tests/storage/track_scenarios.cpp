@@ -38,16 +38,11 @@ const std::string kNew = Track("new", kSourceBytes);
 // What macOS leaves beside each file it copies: another system's hidden file.
 const std::string kMacOs = "Mac OS X        ATTR";
 const std::string kPartial = Track("partial", 1500);
-const std::string kConfig = "-----\r\n[A=12]\r\n";
+const std::string kConfigBytes = "-----\r\n[A=12]\r\n";
 
 std::filesystem::path Mp3(const std::filesystem::path& card)
 {
     return card / "MP3";
-}
-
-std::filesystem::path Name(const char* utf8)
-{
-    return PathFromUtf8(utf8);
 }
 
 CopyControl SmallBlocks()
@@ -60,26 +55,18 @@ CopyControl SmallBlocks()
 TrackOutcome Copy(const std::filesystem::path& card, const std::filesystem::path& source, const char* name,
     std::vector<const char*> replaced)
 {
-    TrackCopy copy { source, Name(name), {} };
+    TrackCopy copy { source, Utf8Name(name), {} };
     for (const char* track : replaced)
-        copy.replaced.push_back(Name(track));
+        copy.replaced.push_back(Utf8Name(track));
     return CopyTrack(Mp3(card), copy, SmallBlocks());
 }
 
-std::vector<std::filesystem::path> Names(std::vector<const char*> utf8)
-{
-    std::vector<std::filesystem::path> names;
-    for (const char* name : utf8)
-        names.push_back(Name(name));
-    return names;
-}
-
 const std::vector<TrackScenario> kScenarios = {
-    { "EnsureFolderMakesIt", { { "config.txt", kConfig } }, {},
+    { "EnsureFolderMakesIt", { { "config.txt", kConfigBytes } }, {},
         [](const std::filesystem::path& card, const std::filesystem::path&) {
             return EnsureFolder(Mp3(card));
         },
-        { { "config.txt", kConfig }, { "MP3/", "" } } },
+        { { "config.txt", kConfigBytes }, { "MP3/", "" } } },
     { "EnsureFolderFindsIt", { { "MP3/", "" }, { "MP3/0001 a.mp3", kA } }, {},
         [](const std::filesystem::path& card, const std::filesystem::path&) {
             return EnsureFolder(Mp3(card));
@@ -127,17 +114,17 @@ const std::vector<TrackScenario> kScenarios = {
 
     { "SwapTwo", { { "MP3/", "" }, { "MP3/0003 x.mp3", kX }, { "MP3/0004 y.mp3", kY } }, {},
         [](const std::filesystem::path& card, const std::filesystem::path&) {
-            return SwapSlides(Mp3(card), { 3, Names({ "0003 x.mp3" }) }, { 4, Names({ "0004 y.mp3" }) });
+            return SwapSlides(Mp3(card), { 3, Utf8Names({ "0003 x.mp3" }) }, { 4, Utf8Names({ "0004 y.mp3" }) });
         },
         { { "MP3/", "" }, { "MP3/0004 x.mp3", kX }, { "MP3/0003 y.mp3", kY } } },
     { "SwapSameNames", { { "MP3/", "" }, { "MP3/0003.mp3", kX }, { "MP3/0004.mp3", kY } }, {},
         [](const std::filesystem::path& card, const std::filesystem::path&) {
-            return SwapSlides(Mp3(card), { 3, Names({ "0003.mp3" }) }, { 4, Names({ "0004.mp3" }) });
+            return SwapSlides(Mp3(card), { 3, Utf8Names({ "0003.mp3" }) }, { 4, Utf8Names({ "0004.mp3" }) });
         },
         { { "MP3/", "" }, { "MP3/0004.mp3", kX }, { "MP3/0003.mp3", kY } } },
     { "MoveToEmptySlide", { { "MP3/", "" }, { "MP3/0003 x.mp3", kX }, { "MP3/0005 z.mp3", kZ } }, {},
         [](const std::filesystem::path& card, const std::filesystem::path&) {
-            return SwapSlides(Mp3(card), { 3, Names({ "0003 x.mp3" }) }, { 4, {} });
+            return SwapSlides(Mp3(card), { 3, Utf8Names({ "0003 x.mp3" }) }, { 4, {} });
         },
         { { "MP3/", "" }, { "MP3/0004 x.mp3", kX }, { "MP3/0005 z.mp3", kZ } } },
     // With several tracks on a slide, each track is under its old name or its
@@ -146,7 +133,7 @@ const std::vector<TrackScenario> kScenarios = {
         { { "MP3/", "" }, { "MP3/0003 a.mp3", kA }, { "MP3/0003 b.mp3", kB }, { "MP3/0004 c.mp3", kC } }, {},
         [](const std::filesystem::path& card, const std::filesystem::path&) {
             return SwapSlides(
-                Mp3(card), { 3, Names({ "0003 a.mp3", "0003 b.mp3" }) }, { 4, Names({ "0004 c.mp3" }) });
+                Mp3(card), { 3, Utf8Names({ "0003 a.mp3", "0003 b.mp3" }) }, { 4, Utf8Names({ "0004 c.mp3" }) });
         },
         { { "MP3/", "" }, { "MP3/0004 a.mp3", kA }, { "MP3/0004 b.mp3", kB }, { "MP3/0003 c.mp3", kC } },
         true, CardTrouble::None,
@@ -155,12 +142,18 @@ const std::vector<TrackScenario> kScenarios = {
 
     { "RenameRemark", { { "MP3/", "" }, { "MP3/0003 canal.mp3", kX } }, {},
         [](const std::filesystem::path& card, const std::filesystem::path&) {
-            return RenameTrack(Mp3(card), Name("0003 canal.mp3"), Name("0003 Canal tour.mp3"));
+            return RenameTrack(Mp3(card), Utf8Name("0003 canal.mp3"), Utf8Name("0003 Canal tour.mp3"));
         },
         { { "MP3/", "" }, { "MP3/0003 Canal tour.mp3", kX } } },
+    // Through a hidden name, which a program killed there leaves behind.
+    { "RenameLetterCase", { { "MP3/", "" }, { "MP3/0003 canal.mp3", kX } }, {},
+        [](const std::filesystem::path& card, const std::filesystem::path&) {
+            return RenameTrack(Mp3(card), Utf8Name("0003 canal.mp3"), Utf8Name("0003 Canal.mp3"));
+        },
+        { { "MP3/", "" }, { "MP3/0003 Canal.mp3", kX } } },
     { "RenameOntoAnother", { { "MP3/", "" }, { "MP3/0003 a.mp3", kA }, { "MP3/0003 b.mp3", kB } }, {},
         [](const std::filesystem::path& card, const std::filesystem::path&) {
-            return RenameTrack(Mp3(card), Name("0003 a.mp3"), Name("0003 b.mp3"));
+            return RenameTrack(Mp3(card), Utf8Name("0003 a.mp3"), Utf8Name("0003 b.mp3"));
         },
         { { "MP3/", "" }, { "MP3/0003 a.mp3", kA }, { "MP3/0003 b.mp3", kB } }, false,
         CardTrouble::NameTaken },
@@ -168,7 +161,7 @@ const std::vector<TrackScenario> kScenarios = {
     { "RemoveTwo",
         { { "MP3/", "" }, { "MP3/0003 a.mp3", kA }, { "MP3/0003 b.mp3", kB }, { "MP3/0004 c.mp3", kC } }, {},
         [](const std::filesystem::path& card, const std::filesystem::path&) {
-            return RemoveTracks(Mp3(card), Names({ "0003 a.mp3", "0003 b.mp3" }));
+            return RemoveTracks(Mp3(card), Utf8Names({ "0003 a.mp3", "0003 b.mp3" }));
         },
         { { "MP3/", "" }, { "MP3/0004 c.mp3", kC } }, true, CardTrouble::None,
         { { { "MP3/", "" }, { "MP3/0003 b.mp3", kB }, { "MP3/0004 c.mp3", kC } } } },
@@ -247,6 +240,19 @@ std::string Describe(const CardFiles& card)
 }
 
 } // namespace
+
+std::filesystem::path Utf8Name(const char* utf8)
+{
+    return PathFromUtf8(utf8);
+}
+
+std::vector<std::filesystem::path> Utf8Names(std::vector<const char*> utf8)
+{
+    std::vector<std::filesystem::path> names;
+    for (const char* name : utf8)
+        names.push_back(Utf8Name(name));
+    return names;
+}
 
 const std::vector<TrackScenario>& TrackScenarios()
 {
@@ -356,6 +362,11 @@ std::vector<std::string> OwnHiddenFiles(const CardFiles& card)
             return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
         << "the card is in no state the operation may leave:" << Describe(card);
+}
+
+void PrintTo(const CardFiles& files, std::ostream* os)
+{
+    *os << Describe(files);
 }
 
 void PrintTo(CardTrouble trouble, std::ostream* os)

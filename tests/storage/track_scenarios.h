@@ -17,7 +17,11 @@
 
 // A card's folders and files, by their paths in the card's folder in UTF-8
 // with "/" ("MP3/0003 x.mp3"), with their bytes; a folder ends in "/".
-using CardFiles = std::map<std::string, std::string>;
+struct CardFiles : std::map<std::string, std::string> {
+    using map::map;
+};
+// The paths and the sizes, not the bytes.
+void PrintTo(const CardFiles& files, std::ostream* os);
 
 struct TrackScenario {
     const char* name;
@@ -35,6 +39,10 @@ struct TrackScenario {
     // ended part-way, once cleared up.
     std::vector<CardFiles> alsoLeft = {};
 };
+
+// A file's name given in UTF-8, as the system names it.
+std::filesystem::path Utf8Name(const char* utf8);
+std::vector<std::filesystem::path> Utf8Names(std::vector<const char*> utf8);
 
 const std::vector<TrackScenario>& TrackScenarios();
 const TrackScenario& TrackScenarioNamed(const std::string& name);
