@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "command_line.h"
+#include "console_twin_return.h"
 #include "named_file.h"
 #include "tform1.h"
 
@@ -15,6 +16,7 @@ int RunProgram(int argc, char* argv[])
         return AnswerOnConsole(commandLine);
     }
 
+    LetConsoleTwinReturn();
     QApplication application(argc, argv);
     TForm1 Form1;
     Form1.show();

@@ -2,16 +2,13 @@
 
 #include <cstdio>
 
+#include "ascii.h"
+
 namespace {
 
 constexpr std::string_view kForbidden = "\\/:*?\"<>|";
 constexpr std::string_view kExtension = ".mp3";
 constexpr std::size_t kNumberAndBlank = 5; // "0007 "
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // The length in bytes of the UTF-8 character that starts with `lead`; a byte
 // that starts none counts as one.
@@ -75,7 +72,7 @@ std::string RemarkOfSource(std::string_view sourceFileName)
     if (const std::size_t dot = base.rfind('.'); dot != std::string_view::npos && dot > 0)
         base = base.substr(0, dot);
     std::size_t digits = 0;
-    while (digits < base.size() && IsDigit(base[digits]))
+    while (digits < base.size() && IsAsciiDigit(base[digits]))
         ++digits;
     if (digits >= 1 && digits <= 3 && digits < base.size()) {
         std::string_view rest = base.substr(digits);

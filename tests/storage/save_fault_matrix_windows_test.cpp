@@ -150,9 +150,10 @@ const FaultRow kFaultRows[] = {
     { "RefusesNewFiles", kRefusesNewFiles, { Win32Op::Seek, 1 }, kFromThenOn, {}, WO, WO, WO },
     { "RefusesNewFiles", kRefusesNewFiles, { Win32Op::Write, 1 }, kFromThenOn, {}, WO, WO, WO },
     { "RefusesNewFiles", kRefusesNewFiles, { Win32Op::SetEnd, 1 }, kFromThenOn, {}, WO, WO, WO },
-    // The one case that leaves neither file: the longer new bytes are
-    // written, the old ones put back over them, and the card cuts neither.
-    { "RefusesNewFiles", kRefusesNewFiles, { Win32Op::SetEnd, 1 }, kFromThenOn, {}, WON, WON, WON,
+    // A card that never cuts: the old bytes put back would lie over the
+    // tail of the longer new ones, so the new ones, which need no cut, are
+    // written last.
+    { "RefusesNewFiles", kRefusesNewFiles, { Win32Op::SetEnd, 1 }, kFromThenOn, {}, WN, WN, WN,
         NewFile::Longer },
     { "RefusesNewFiles", kRefusesNewFiles, { Win32Op::Flush, 1 }, kFromThenOn, {}, WO, WO, WO },
     { "RefusesNewFiles", kRefusesNewFiles, { Win32Op::Flush, 1 }, kFromThenOn, {}, WO, WO, WO,

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "card_tracks.h"
+#include "fixture_file.h"
 #include "track_report.h"
 #include "win32_faults.h"
 #include "work_folder.h"
@@ -80,7 +81,7 @@ TEST_P(TrackListingFaultTest, ReportsTheFolderAsListedToItsEndOrNot)
     const ListingFaultCase& c = GetParam();
     ASSERT_TRUE(std::filesystem::create_directory(Folder() / "MP3"));
     for (const char* track : kTracks)
-        ASSERT_NO_FATAL_FAILURE(PutFile(std::filesystem::path("MP3") / track, "ID3"));
+        ASSERT_NO_FATAL_FAILURE(PutFile(std::filesystem::path("MP3") / track, FixtureBytes("audio/track.mp3")));
 
     CardTracks tracks;
     std::vector<Win32Op> seen;
@@ -100,7 +101,7 @@ TEST_P(TrackListingFaultTest, ReportsTheFolderAsListedToItsEndOrNot)
     for (std::size_t i = 0; i < tracks.slides.size(); ++i) {
         const SlideTracks& slide = tracks.slides[i];
         if (c.finds == Finds::AllTracks)
-            EXPECT_EQ(slide.names, std::vector<std::string> { kTracks[i] }) << "slide " << i + 1;
+            EXPECT_EQ(slide.tracks.size() == 1 ? slide.tracks[0].name : "", kTracks[i]) << "slide " << i + 1;
         else
             EXPECT_EQ(slide.count, 0u) << "slide " << i + 1 << ": a track of a folder not listed to its end";
     }
