@@ -129,7 +129,7 @@ double TimeCopyTrack(const std::filesystem::path& from, const std::filesystem::p
     for (int track = 1; track <= kTracks; ++track) {
         const TrackOutcome outcome = CopyTrack(to, { from / TrackName(track), TrackName(track), {} }, control);
         if (!outcome.IsDone()) {
-            std::fprintf(stderr, "track_copy_bench: the copy of %s failed: %s\n", TrackName(track).c_str(),
+            std::fprintf(stderr, "track_copy_speed_bench: the copy of %s failed: %s\n", TrackName(track).c_str(),
                 outcome.systemText.c_str());
             return -1;
         }
@@ -183,7 +183,7 @@ long PeakKiB(std::size_t trackBytes, const std::filesystem::path& folder)
 {
     const long peak = NumberFromRunOfItself({ kPeakArgument, std::to_string(trackBytes), folder.string() });
     if (peak < 0)
-        std::fprintf(stderr, "track_copy_bench: the copy in a child process failed\n");
+        std::fprintf(stderr, "track_copy_speed_bench: the copy in a child process failed\n");
     return peak;
 }
 
@@ -191,11 +191,11 @@ int Measure(const std::filesystem::path& root, const std::filesystem::path& dest
 {
     const std::filesystem::path computer = root / "computer";
     if (!WriteTracks(computer, kTrackBytes)) {
-        std::fprintf(stderr, "track_copy_bench: cannot write the tracks in %s: %s\n", computer.c_str(),
+        std::fprintf(stderr, "track_copy_speed_bench: cannot write the tracks in %s: %s\n", computer.c_str(),
             std::strerror(errno));
         return 1;
     }
-    std::printf("track_copy_bench: %d tracks of %zu MiB from %s (page cache) into %s\n", kTracks,
+    std::printf("track_copy_speed_bench: %d tracks of %zu MiB from %s (page cache) into %s\n", kTracks,
         kTrackBytes / kMiB, computer.c_str(), destination.c_str());
     std::printf("  %d rounds; each round: cp of the %d tracks then sync, and CopyTrack of each, synced, for each "
                 "block size\n",
@@ -208,7 +208,7 @@ int Measure(const std::filesystem::path& root, const std::filesystem::path& dest
     std::vector<Timings> copyTrack(std::size(kBlockSizes));
     for (int round = 0; round < kRounds; ++round) {
         if (!FreshFolder(byCp) || (cp.seconds.push_back(TimeCpAndSync(computer, byCp)), cp.seconds.back() < 0)) {
-            std::fprintf(stderr, "track_copy_bench: cp or sync into %s failed\n", byCp.c_str());
+            std::fprintf(stderr, "track_copy_speed_bench: cp or sync into %s failed\n", byCp.c_str());
             return 1;
         }
         for (std::size_t size = 0; size < std::size(kBlockSizes); ++size) {
@@ -222,7 +222,7 @@ int Measure(const std::filesystem::path& root, const std::filesystem::path& dest
     }
     for (int track = 1; track <= kTracks; ++track)
         if (!SameBytes(computer / TrackName(track), byCopyTrack / TrackName(track))) {
-            std::fprintf(stderr, "track_copy_bench: %s was not copied byte for byte\n", TrackName(track).c_str());
+            std::fprintf(stderr, "track_copy_speed_bench: %s was not copied byte for byte\n", TrackName(track).c_str());
             return 1;
         }
 
@@ -271,22 +271,22 @@ int main(int argc, char** argv)
         return CopyForPeak(std::strtoull(argv[2], nullptr, 10), argv[3]);
     if (argc > 2) {
         std::fprintf(stderr,
-            "usage: track_copy_bench [FOLDER]\n"
+            "usage: track_copy_speed_bench [FOLDER]\n"
             "Writes %d tracks of %zu MiB to $TMPDIR or /tmp and copies them into FOLDER (default: beside them)\n"
             "with cp and sync and with CopyTrack, and prints the throughputs and the peak memory of copies.\n",
             kTracks, kTrackBytes / kMiB);
         return 2;
     }
 
-    std::string root = TempFolder() + "/track_copy_bench.XXXXXX";
+    std::string root = TempFolder() + "/track_copy_speed_bench.XXXXXX";
     if (!mkdtemp(root.data())) {
-        std::fprintf(stderr, "track_copy_bench: cannot make a folder in %s: %s\n", TempFolder().c_str(),
+        std::fprintf(stderr, "track_copy_speed_bench: cannot make a folder in %s: %s\n", TempFolder().c_str(),
             std::strerror(errno));
         return 1;
     }
     std::filesystem::path destination = argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(root);
     if (argc == 2)
-        destination /= "track_copy_bench";
+        destination /= "track_copy_speed_bench";
     const int result = Measure(root, destination);
     std::error_code error;
     std::filesystem::remove_all(root, error);
