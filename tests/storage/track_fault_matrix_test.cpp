@@ -174,6 +174,11 @@ std::vector<std::string> LeftoversOf(const TrackOutcome& outcome, const std::fil
     return leftovers;
 }
 
+void PrintTo(const ScenarioSteps& steps, std::ostream* os)
+{
+    *os << steps.scenario;
+}
+
 class TrackOrderTest : public WorkFolderTest, public ::testing::WithParamInterface<ScenarioSteps> { };
 
 TEST_P(TrackOrderTest, IsDoneOnlyAfterItsLastOperation)
