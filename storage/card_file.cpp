@@ -27,7 +27,8 @@ std::string RandomLettersAndDigits(std::size_t count)
 std::filesystem::path CopyName(const std::filesystem::path& fileName)
 {
     std::filesystem::path name = fileName;
-    name += "." + RandomLettersAndDigits(6);
+    name += ".";
+    name += RandomLettersAndDigits(6);
     return name;
 }
 
