@@ -7,7 +7,9 @@
 //   reports it) before it stands idle;
 // - the process's resident memory (VmRSS) and peak (VmHWM) once the window
 //   has stood idle, without drawing, for a while (--idle-ms, 300 by default),
-//   and how much it has read by then through read(2) and the like.
+//   how much it has read by then through read(2) and the like, and the
+//   processor time its main thread (the window's) has taken by then, which
+//   other programs' load changes far less than the time that passes.
 // It then closes the window as a window manager's close box does (a
 // WM_DELETE_WINDOW message) and waits for the program to end; a program that
 // has not ended 3 s later gets SIGTERM, then SIGKILL. It ends no process but
@@ -19,9 +21,10 @@
 // beyond those that Qt's development package brings.
 //
 // usage: startup_probe [--idle-ms N] [--timeout-ms N] FOLDER PROGRAM [ARG...]
-// Prints one line: "mapped_ms=M drawn_ms=D rss_kib=R hwm_kib=P read_kib=B
-// exit=E" (E is the exit code, or "signal-N"); drawn_ms is -1 when the server
-// has no DAMAGE extension, read_kib -1 when the kernel does not tell.
+// Prints one line: "mapped_ms=M drawn_ms=D cpu_ms=C rss_kib=R hwm_kib=P
+// read_kib=B exit=E" (E is the exit code, or "signal-N"); drawn_ms is -1 when
+// the server has no DAMAGE extension, cpu_ms and read_kib -1 when the kernel
+// does not tell.
 
 #include <X11/extensions/damagewire.h>
 #include <xcb/xcb.h>
@@ -166,11 +169,13 @@ private:
     bool available_ = false;
 };
 
-// VmRSS and VmHWM of a process, and the bytes it has read (rchar), in KiB.
+// VmRSS and VmHWM of a process and the bytes it has read (rchar), in KiB,
+// and the processor time of its main thread.
 struct ProcessUsage {
     long rssKiB = -1;
     long hwmKiB = -1;
     long readKiB = -1;
+    double mainThreadCpuMs = -1;
 };
 
 ProcessUsage ReadUsage(pid_t pid)
@@ -191,6 +196,12 @@ ProcessUsage ReadUsage(pid_t pid)
         if (field == "rchar:" && io >> bytes)
             usage.readKiB = static_cast<long>(bytes / 1024);
     }
+    // The first figure is the main thread's time on a processor, in ns: to
+    // the nanosecond, where /proc/PID/stat counts in ticks of 10 ms.
+    std::ifstream scheduled(folder + "/schedstat");
+    long long runNs = 0;
+    if (scheduled >> runNs)
+        usage.mainThreadCpuMs = static_cast<double>(runNs) / 1e6;
     return usage;
 }
 
@@ -406,7 +417,7 @@ int main(int argc, char** argv)
     }
     xcb_disconnect(x);
 
-    std::printf("mapped_ms=%.3f drawn_ms=%.3f rss_kib=%ld hwm_kib=%ld read_kib=%ld exit=%s\n", mappedMs,
-        drawnMs, usage.rssKiB, usage.hwmKiB, usage.readKiB, exitText.c_str());
+    std::printf("mapped_ms=%.3f drawn_ms=%.3f cpu_ms=%.3f rss_kib=%ld hwm_kib=%ld read_kib=%ld exit=%s\n",
+        mappedMs, drawnMs, usage.mainThreadCpuMs, usage.rssKiB, usage.hwmKiB, usage.readKiB, exitText.c_str());
     return 0;
 }
