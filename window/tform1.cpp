@@ -72,7 +72,10 @@ TForm1::TForm1(QWidget* parent)
     move(desktop.center() - rect().center());
 
     RunHandler(this, [this] { FormCreate(); });
-    CheckCard();
+    // At once, not once the event loop runs: the card is read while the
+    // window is being shown, so that what it finds is usually there for the
+    // window's first picture.
+    StartCardCheck();
     Button1->setFocus();
 }
 
