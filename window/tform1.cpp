@@ -20,6 +20,7 @@
 #include "setting_labels.h"
 #include "shortcuts.h"
 #include "status_label.h"
+#include "temporary_application_font.h"
 #include "warning_label.h"
 #include "window_accessibility.h"
 
@@ -62,7 +63,10 @@ TForm1::TForm1(QWidget* parent)
     QFont windowFont(QStringLiteral("Arial"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
-    CreateControls();
+    {
+        const TemporaryApplicationFont whileCreating(windowFont);
+        CreateControls();
+    }
     ConnectHandlers();
     ApplyFocusPolicy(this);
     ConnectDesktop();
