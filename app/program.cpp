@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "command_line.h"
+#include "font_config_preload.h"
 #include "named_file.h"
 #include "tform1.h"
 
@@ -15,7 +16,9 @@ int RunProgram(int argc, char* argv[])
         return AnswerOnConsole(commandLine);
     }
 
+    FontConfigPreload fontConfig;
     QApplication application(argc, argv);
+    fontConfig.Wait();
     TForm1 Form1;
     Form1.show();
     if (!commandLine.path.isEmpty())
