@@ -21,7 +21,6 @@
 namespace {
 
 constexpr std::string_view kIndent = "  ";
-constexpr std::string_view kProgram = SLIDEVIEWER_PROGRAM;
 
 std::string Quoted(const QString& path)
 {
@@ -93,7 +92,7 @@ ConsoleAnswer CouldNotCheck(const std::string& why)
 {
     ConsoleAnswer answer;
     answer.status = kCouldNotCheck;
-    answer.Err(std::string(kProgram) + ": " + why);
+    answer.Err(SLIDEVIEWER_PROGRAM ": " + why);
     return answer;
 }
 

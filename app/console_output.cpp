@@ -19,9 +19,8 @@ namespace {
 #ifdef Q_OS_WIN
 // Whether the standard handle is redirected: to a file, a pipe or a device
 // such as NUL, but not to a console.
-bool IsRedirected(DWORD standardHandle)
+bool IsRedirected(HANDLE handle)
 {
-    const HANDLE handle = GetStdHandle(standardHandle);
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN
         && !GetConsoleMode(handle, &mode);
@@ -63,21 +62,24 @@ bool Write(std::FILE* stream, std::string_view utf8)
 void UseStartingConsole()
 {
 #ifdef Q_OS_WIN
-    const bool outRedirected = IsRedirected(STD_OUTPUT_HANDLE);
-    const bool errorRedirected = IsRedirected(STD_ERROR_HANDLE);
-    // Fails where the program is attached to a console already, as Wine
-    // attaches a window program started from one; its handles then lead
-    // there.
-    if ((outRedirected && errorRedirected) || !AttachConsole(ATTACH_PARENT_PROCESS))
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    const bool outRedirected = IsRedirected(out);
+    const bool errorRedirected = IsRedirected(error);
+    if (outRedirected && errorRedirected)
         return;
+    // Fails where the program is attached to a console already, as Wine
+    // attaches a window program started from one; CONOUT$ is then that
+    // console. slideviewer-config.com passes on no console's handles: the
+    // program attaches to the .com's console here.
+    AttachConsole(ATTACH_PARENT_PROCESS);
     const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (console == INVALID_HANDLE_VALUE)
         return;
-    if (!outRedirected)
-        SetStdHandle(STD_OUTPUT_HANDLE, console);
-    if (!errorRedirected)
-        SetStdHandle(STD_ERROR_HANDLE, console);
+    // Attaching may have set the redirected handles to the console too.
+    SetStdHandle(STD_OUTPUT_HANDLE, outRedirected ? out : console);
+    SetStdHandle(STD_ERROR_HANDLE, errorRedirected ? error : console);
 #endif
 }
 

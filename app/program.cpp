@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "command_line.h"
+#include "console_twin_return.h"
 #include "font_config_preload.h"
 #include "named_file.h"
 #include "tform1.h"
@@ -17,6 +18,7 @@ int RunProgram(int argc, char* argv[])
     }
 
     FontConfigPreload fontConfig;
+    LetConsoleTwinReturn();
     QApplication application(argc, argv);
     fontConfig.Wait();
     TForm1 Form1;

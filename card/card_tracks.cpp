@@ -127,9 +127,13 @@ private:
         if (read.number == 0)
             return NotCounting(name, [] { return std::string("no slide 0"); });
         if (read.number > slides_)
-            return NotCounting(name, [this, &read] {
-                return "for slide " + std::to_string(read.number) + "; the viewer shows " + std::to_string(slides_);
-            });
+            return NotCounting(
+                name,
+                [this, &read] {
+                    return "for slide " + std::to_string(read.number) + "; the viewer shows "
+                        + std::to_string(slides_);
+                },
+                true);
         const std::optional<std::uintmax_t> size = entry.RegularFileSize();
         if (!size)
             return NotCounting(name, [&entry] { return std::string(entry.IsFolder() ? "a folder" : "not a file"); });
@@ -143,11 +147,11 @@ private:
 
     // A folder may hold many thousands of such names: only those kept are
     // made into strings.
-    template <class Reason> void NotCounting(std::string_view name, Reason reason)
+    template <class Reason> void NotCounting(std::string_view name, Reason reason, bool beyondSlides = false)
     {
         ++tracks_.notCountedTotal;
         if (Keeps(tracks_.notCounted, kNotCountedKept, name))
-            KeepFirst(tracks_.notCounted, kNotCountedKept, NotCounted { std::string(name), reason() });
+            KeepFirst(tracks_.notCounted, kNotCountedKept, NotCounted { std::string(name), reason(), beyondSlides });
     }
 
     CardTracks& tracks_;
@@ -240,6 +244,25 @@ CardTracks CheckCardTracks(const fs::path& cardFolder, std::int32_t slides)
         if (tracks.slides[i].count == 0)
             tracks.besideConfig += beside[i + 1];
     return tracks;
+}
+
+std::vector<fs::path> TrackFilesOf(const fs::path& mp3Folder, std::int32_t slide)
+{
+    std::vector<fs::path> files;
+    const bool listed = ListFolder(mp3Folder, [&files, slide](const FolderEntry& entry) {
+        WithUtf8Name(entry.Name(), [&](std::string_view name) {
+            const TrackName read = ReadTrackName(name);
+            if (read.verdict != TrackNameVerdict::Track || read.number != slide)
+                return;
+            const std::optional<std::uintmax_t> size = entry.RegularFileSize();
+            if (size && *size > 0)
+                files.emplace_back(entry.Name());
+        });
+    });
+    if (!listed)
+        return {};
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 namespace {

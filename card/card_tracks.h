@@ -66,6 +66,8 @@ SlideState StateOf(const SlideTracks& slide);
 struct NotCounted {
     std::string name; // UTF-8, as the folder lists it
     std::string reason;
+    // A track's name, but of a slide beyond those the viewer shows.
+    bool beyondSlides = false;
 };
 
 struct CardTracks {
@@ -89,6 +91,11 @@ struct CardTracks {
 // the working folder). Every failure of the file system is part of the
 // result; nothing is thrown but std::bad_alloc.
 CardTracks CheckCardTracks(const std::filesystem::path& cardFolder, std::int32_t slides);
+
+// Every track of `slide` in the MP3 folder, by name in byte order: what
+// replacing or removing the slide's track takes away. Empty when the folder
+// cannot be listed.
+std::vector<std::filesystem::path> TrackFilesOf(const std::filesystem::path& mp3Folder, std::int32_t slide);
 
 // In ascending order: the slides whose audio is `audio`, and those with more
 // than one track.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ascii.h"
+
 namespace {
 
 constexpr std::size_t kDigits = 4;
@@ -10,23 +12,13 @@ constexpr std::string_view kMp3 = ".mp3";
 constexpr std::array<std::string_view, 7> kAudioExtensions
     = { ".mp3", ".wav", ".m4a", ".aac", ".ogg", ".flac", ".wma" };
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool EndsWithAnyCase(std::string_view name, std::string_view lowerEnd)
 {
     if (name.size() < lowerEnd.size())
         return false;
     const std::string_view end = name.substr(name.size() - lowerEnd.size());
     for (std::size_t i = 0; i < end.size(); ++i)
-        if (Lower(end[i]) != lowerEnd[i])
+        if (AsciiLower(end[i]) != lowerEnd[i])
             return false;
     return true;
 }
@@ -54,7 +46,7 @@ bool HasControlCharacter(std::string_view name)
 bool LooksMeant(std::string_view name)
 {
     const std::size_t start = name.find_first_not_of("._");
-    return (start != std::string_view::npos && IsDigit(name[start])) || EndsInAudioExtension(name);
+    return (start != std::string_view::npos && IsAsciiDigit(name[start])) || EndsInAudioExtension(name);
 }
 
 } // namespace
@@ -69,7 +61,7 @@ TrackName ReadTrackName(std::string_view name)
         return { TrackNameVerdict::ControlCharacter };
     std::int32_t number = 0;
     for (std::size_t i = 0; i < kDigits; ++i) {
-        if (i >= name.size() || !IsDigit(name[i]))
+        if (i >= name.size() || !IsAsciiDigit(name[i]))
             return { TrackNameVerdict::NoFourDigits };
         number = number * 10 + (name[i] - '0');
     }

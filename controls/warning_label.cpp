@@ -1,5 +1,6 @@
 #include "warning_label.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include "picture.h"
@@ -41,4 +42,12 @@ void WarningLabel::paintEvent(QPaintEvent* event)
     if (!isEnabled())
         painter.setOpacity(0.5);
     painter.drawPixmap(QRect(0, 0, kIconSize, kIconSize), sign_);
+}
+
+void WarningLabel::Announce()
+{
+    if (!isVisible())
+        return;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }

@@ -17,6 +17,8 @@ public:
 
     void SetWarning(bool warning);
     bool IsWarning() const { return warning_; }
+    // Has screen readers read the text out, as a status is.
+    void Announce();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

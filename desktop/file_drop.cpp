@@ -9,28 +9,40 @@
 
 namespace {
 
-// The local file that the drag carries, or an empty text when it carries
-// anything else or cannot be dropped now.
-QString DraggedFile(const QDropEvent& drag)
+// The local files that the drag carries, or none when it carries anything
+// else or cannot be dropped now.
+QStringList DraggedFiles(const QDropEvent& drag)
 {
-    // A copy only: a move would have the dragging program delete the file.
+    // A copy only: a move would have the dragging program delete the files.
     if (QApplication::activeModalWidget() || !(drag.possibleActions() & Qt::CopyAction))
         return {};
     const QMimeData* data = drag.mimeData();
     if (!data || !data->hasUrls())
         return {};
-    const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
-        return {};
-    const QString path = urls.constFirst().toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+
+bool AllMp3(const QStringList& files)
+{
+    for (const QString& file : files)
+        if (!file.endsWith(QStringLiteral(".mp3"), Qt::CaseInsensitive))
+            return false;
+    return true;
 }
 
 class FileDrop : public QObject {
 public:
-    FileDrop(QWidget* window, std::function<void(const QString&)> open)
+    FileDrop(QWidget* window, std::function<void(const QString&)> open,
+        std::function<void(const QStringList&)> openTracks)
         : QObject(window)
         , open_(std::move(open))
+        , openTracks_(std::move(openTracks))
     {
     }
 
@@ -42,9 +54,10 @@ protected:
         case QEvent::DragMove:
         case QEvent::Drop: {
             auto* drag = static_cast<QDropEvent*>(event);
-            const QString path = DraggedFile(*drag);
+            const QStringList files = DraggedFiles(*drag);
+            const bool tracks = !files.isEmpty() && AllMp3(files);
             // An ignored drag shows the no-drop cursor.
-            if (path.isEmpty()) {
+            if (!tracks && files.size() != 1) {
                 drag->ignore();
                 return true;
             }
@@ -52,9 +65,16 @@ protected:
             drag->accept();
             if (event->type() == QEvent::Drop) {
                 // The dragging program waits for the drop to return; the
-                // file is opened, and any failure reported, after that.
+                // files are opened, and any failure reported, after that.
                 QMetaObject::invokeMethod(
-                    this, [this, path] { open_(path); }, Qt::QueuedConnection);
+                    this,
+                    [this, files, tracks] {
+                        if (tracks)
+                            openTracks_(files);
+                        else
+                            open_(files.constFirst());
+                    },
+                    Qt::QueuedConnection);
             }
             return true;
         }
@@ -65,16 +85,18 @@ protected:
 
 private:
     std::function<void(const QString&)> open_;
+    std::function<void(const QStringList&)> openTracks_;
 };
 
 } // namespace
 
-void AcceptFileDrops(QWidget* window, std::function<void(const QString& path)> open)
+void AcceptFileDrops(QWidget* window, std::function<void(const QString& path)> open,
+    std::function<void(const QStringList& mp3Files)> openTracks)
 {
     // Drops over a control go to the first of it and its parents that takes
     // drops; the line edits would take text, so only the window does.
     for (QWidget* control : window->findChildren<QWidget*>())
         control->setAcceptDrops(false);
     window->setAcceptDrops(true);
-    window->installEventFilter(new FileDrop(window, std::move(open)));
+    window->installEventFilter(new FileDrop(window, std::move(open), std::move(openTracks)));
 }

@@ -54,7 +54,8 @@ run_fuzzer() {
     local corpus=$work/corpus-$name
     mkdir "$corpus"
     while [ "$1" != "--" ]; do
-        cp "$1"/* "$corpus/"
+        # Seeds are the folder's files; its subfolders have their own fuzzers.
+        find "$1" -maxdepth 1 -type f -exec cp -t "$corpus/" {} +
         shift
     done
     shift

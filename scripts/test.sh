@@ -67,6 +67,18 @@ export_test_environment() {
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 }
 
+# The tests on FAT and exFAT cards mount image files through FUSE, as root, the exFAT ones on a loop
+# device; where they cannot, they are skipped, and this says why.
+say_whether_cards_mount() {
+    if [ ! -c /dev/fuse ]; then
+        echo "== No /dev/fuse on this machine: the tests on FAT and exFAT card images are skipped"
+    elif [ "$(id -u)" -ne 0 ]; then
+        echo "== Not root: the tests on FAT and exFAT card images are skipped"
+    elif [ ! -c /dev/loop-control ]; then
+        echo "== No loop devices on this machine: the tests on exFAT card images are skipped"
+    fi
+}
+
 if [ -n "$quick" ]; then
     echo "== Checking the build and test packages"
     scripts/deps.sh "${quick_test_packages[@]}"
@@ -79,6 +91,7 @@ if [ -n "$quick" ]; then
     cmake --build build/quick -j"$(nproc)" --target quick_tests
 
     export_test_environment
+    say_whether_cards_mount
     parts='^(settings|storage|card|window|app)$'
     if [ ${#filter[@]} -eq 0 ]; then
         echo "== Running the settings, storage, card, window and app tests, each test program whole"
@@ -131,6 +144,7 @@ cmake --build build/test -j"$(nproc)"
 
 echo "== Running the tests"
 export_test_environment
+say_whether_cards_mount
 ctest --test-dir build/test --output-on-failure -j"$(nproc)"
 
 echo "== Fuzzing the file reader and the load"
@@ -147,6 +161,6 @@ if [ "$qt_status" -ne 0 ]; then
     echo "test.sh: building Qt for Windows failed (exit code $qt_status)" >&2
     exit 1
 fi
-sed -n '$!p' "$qt_log" # all but the folder, the last line; windows-test.sh names it again
+grep -v '^Qt for Windows folder: ' "$qt_log" || true # windows-test.sh names the folder again
 scripts/windows-test.sh
 scripts/windows-installer-test.sh

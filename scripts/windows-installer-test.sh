@@ -7,7 +7,8 @@
 # the window manager as its close box does (exit code 0), and uninstalls, which must leave no files.
 # Also the command line: the "Open with" entry for .txt files in the registry (and that .txt's own
 # keys are left as they were), the program started with a file as "Open with" starts it, and its
-# answers on the console of a command prompt; the uninstaller must remove the entry again.
+# answers on the console of a command prompt, through slideviewer-config.com, which returns at once
+# when it opens the window; the uninstaller must remove the entry again.
 # Usage: windows-installer-test.sh [SETUP_EXE] (default: the one scripts/windows-test.sh made).
 # WINDOWS_BUILD_DIR: the build folder of scripts/windows-test.sh (default build/windows).
 set -euo pipefail
@@ -84,8 +85,8 @@ timeout 120 wineserver -w
 installed="$WINEPREFIX/drive_c/Program Files/Slide Viewer Config"
 program="$installed/bin/slideviewer-config.exe"
 [ -f "$program" ] || fail "the installer put no program in $installed/bin"
-for file in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
-    libmpg123-0.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+for file in slideviewer-config.com Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+    styles/qwindowsvistastyle.dll libmpg123-0.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     [ -f "$installed/bin/$file" ] || fail "the installer put no $file beside the program"
 done
 [ -f "$installed/LICENSE.txt" ] || fail "the installer put no license"
@@ -197,6 +198,23 @@ refusal=$(prompt "slideviewer-config --bogus") || status=$?
 echo "  $refusal"
 [ "$status" -eq 2 ] || fail "an unknown option ended with exit code $status"
 
+echo "== The window, from a command prompt"
+# The prompt takes slideviewer-config.com, which returns as soon as the window opens: had it taken the
+# .exe, cmd /c would wait for the window to close. The output goes to a file: under Wine, the window
+# keeps the Unix end of a pipe open.
+title_pattern="^${title//./\\.}\$"
+status=0
+(cd "$card" && WINEPATH=$(windows_path "$installed/bin") \
+    timeout 60 wine cmd /c "slideviewer-config Betrachter.txt" >"$work/window-prompt.log" 2>&1) || status=$?
+[ "$status" -eq 0 ] || fail "the prompt ended with exit code $status for the window"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title_pattern" | head -n 1) ||
+    fail "no window appeared after the prompt had returned"
+echo "the prompt returned with exit code 0, and the window is open"
+timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers ctrl+alt+Escape
+window_closed() { ! xdotool search --onlyvisible --name "$title_pattern" >/dev/null; }
+retry 300 window_closed || fail "the window is still open 30 seconds after it was closed"
+
 echo "== Uninstalling"
 timeout 300 wine "$installed/Uninstall.exe" /S >"$work/uninstall.log" 2>&1 || fail "the uninstaller failed"
 timeout 120 wineserver -w
@@ -215,4 +233,5 @@ txt_after=$(registry 'HKCR\.txt' /s | grep -vx 'HKEY_CLASSES_ROOT\\.txt\\OpenWit
 echo "\"Open with\" entry removed: ${open_with_keys[*]} are gone; .txt's keys:"
 registry 'HKCR\.txt' /s | sed 's/^/  /'
 echo "PASS: installed, started next to its config.txt and with a file named, saved, answered on the" \
-    "console, closed with exit code 0 and uninstalled"
+    "console, opened from a prompt that did not wait for the window, closed with exit code 0 and" \
+    "uninstalled"

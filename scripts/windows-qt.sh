@@ -4,8 +4,9 @@
 # program and its tests use is built: Core, Gui, Widgets, Test, the Windows and offscreen platform
 # plugins and the Windows style, as shared libraries. Installs into a cache folder outside the work
 # tree and does nothing when that version is already there.
-# Prints the Qt folder as its last line. SLIDEVIEWER_WINDOWS_QT overrides the folder
-# (default ~/.cache/slideviewer-config/qt-VERSION-mingw-w64).
+# Prints the Qt folder on standard output, on a line of its own that starts with "Qt for Windows folder: "
+# (what else it says goes to standard error); the callers look for that line, wherever it comes.
+# SLIDEVIEWER_WINDOWS_QT overrides the folder (default ~/.cache/slideviewer-config/qt-VERSION-mingw-w64).
 # Usage: scripts/windows-qt.sh [--prepare]
 #   --prepare  only the steps that use apt (as a user, through sudo): installs the packages of the build
 #              and, when this Qt is not built yet, makes Debian's sources reachable. The build after
@@ -55,7 +56,7 @@ stamp=$prefix/.built-from-qt6-base-$version-$options_hash
 
 if [ -f "$stamp" ]; then
     echo "Qt $version for Windows is already built in $prefix" >&2
-    echo "$prefix"
+    echo "Qt for Windows folder: $prefix"
     exit 0
 fi
 
@@ -95,4 +96,4 @@ cp "$work/qtbase/debian/copyright" "$prefix/licenses/debian-copyright" 2>/dev/nu
 rm -rf "$work"
 touch "$stamp"
 echo "== Qt $version for Windows built in $(( $(date +%s) - started )) s into $prefix" >&2
-echo "$prefix"
+echo "Qt for Windows folder: $prefix"

@@ -20,7 +20,11 @@ echo "== Checking the cross-build packages"
 scripts/deps.sh "${windows_test_packages[@]}"
 
 echo "== Qt for Windows"
-qt=$(scripts/windows-qt.sh | tail -n 1)
+qt=$(scripts/windows-qt.sh | sed -n 's/^Qt for Windows folder: //p')
+if [ -z "$qt" ] || [ ! -d "$qt" ]; then
+    echo "windows-test.sh: scripts/windows-qt.sh named no Qt folder" >&2
+    exit 1
+fi
 echo "Qt for Windows: $qt"
 
 echo "== libmpg123 for Windows"

@@ -35,20 +35,20 @@ SaveOutcome NameCopy(const std::filesystem::path& targetName, SaveOutcome allTak
     return allTaken;
 }
 
-SaveOutcome ExistingFile::ReadAll(std::string& bytes, std::size_t limit, bool& tooLarge)
+FileReadOutcome ExistingFile::ReadAll(std::string& bytes, std::size_t limit, bool& tooLarge)
 {
     bytes.clear();
     tooLarge = false;
     char block[kReadBlockBytes];
     for (;;) {
         std::size_t read = 0;
-        if (const SaveOutcome outcome = ReadSome(block, sizeof block, read); outcome != SaveOutcome::Done)
-            return outcome;
+        if (ReadSome(block, sizeof block, read) != FileReadOutcome::Read)
+            return FileReadOutcome::Failed;
         if (read == 0)
-            return SaveOutcome::Done;
+            return FileReadOutcome::Read;
         if (bytes.size() + read > limit) {
             tooLarge = true;
-            return SaveOutcome::Done;
+            return FileReadOutcome::Read;
         }
         bytes.append(block, read);
     }

@@ -13,7 +13,24 @@
 // The file operations that reading and saving are made of. Each operating
 // system gives its own (card_file_posix.cpp, card_file_windows.cpp); what
 // they share is in card_file.cpp. Nothing here reports to the user: a failure
-// comes back as what it means for a save.
+// of a save's step comes back as what it means for the save, a failure to
+// open or read an existing file as just that.
+
+// What came of opening an existing file.
+enum class OpenOutcome {
+    Opened,
+    // Nothing is open: there is no regular file, the system refused it (no
+    // permission, a write-protected card, a file that another program holds),
+    // or the card failed.
+    Failed,
+};
+
+// What came of reading an open file.
+enum class FileReadOutcome {
+    // The bytes asked for, or fewer, or none at the end of the file.
+    Read,
+    Failed,
+};
 
 // A new file beside the file it is to replace. Where the file system allows
 // it, the copy has no name until it is put in place, so that a program killed
@@ -23,7 +40,8 @@
 class NewCopy {
 public:
     // Creates the copy; Created() tells whether that worked. The copy gets
-    // the target's permissions where the file system keeps them.
+    // the target's permissions where the file system keeps them (on Windows,
+    // its attributes and access rights).
     explicit NewCopy(const std::filesystem::path& target);
     ~NewCopy();
     NewCopy(const NewCopy&) = delete;
@@ -59,14 +77,14 @@ public:
     ExistingFile(const ExistingFile&) = delete;
     ExistingFile& operator=(const ExistingFile&) = delete;
 
-    SaveOutcome Opened() const { return opened_; }
+    OpenOutcome Opened() const { return opened_; }
     // Reads the next bytes, at most `capacity` of them, into `buffer`; `read`
     // tells how many, 0 at the end of the file.
-    SaveOutcome ReadSome(char* buffer, std::size_t capacity, std::size_t& read);
+    FileReadOutcome ReadSome(char* buffer, std::size_t capacity, std::size_t& read);
     // All of the file's bytes, from where reading stands, when there are at
     // most `limit` of them; `tooLarge` tells when there are more (and `bytes`
     // is then incomplete).
-    SaveOutcome ReadAll(std::string& bytes, std::size_t limit, bool& tooLarge);
+    FileReadOutcome ReadAll(std::string& bytes, std::size_t limit, bool& tooLarge);
     // Writes `bytes` from the start of the file and cuts it to their length.
     SaveOutcome WriteFromStart(std::string_view bytes);
     // Waits until the file's bytes and length are on the disk.
@@ -76,7 +94,7 @@ public:
 private:
     struct Native;
     std::unique_ptr<Native> native_;
-    SaveOutcome opened_ = SaveOutcome::CreateFailed;
+    OpenOutcome opened_ = OpenOutcome::Failed;
 };
 
 // Whether the system refuses this process a change of the file at `path`: the

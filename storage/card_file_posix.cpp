@@ -185,16 +185,12 @@ ExistingFile::ExistingFile(const std::filesystem::path& path, Access access)
     // a regular file O_NONBLOCK changes nothing.
     const int mode = access == Access::Read ? O_RDONLY | O_NONBLOCK : O_RDWR;
     n.file = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY);
-    if (n.file < 0) {
-        opened_ = FailedToCreate(errno);
+    if (n.file < 0)
         return;
-    }
     struct stat status { };
-    if (::fstat(n.file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        opened_ = SaveOutcome::CreateFailed;
+    if (::fstat(n.file, &status) != 0 || !S_ISREG(status.st_mode))
         return;
-    }
-    opened_ = SaveOutcome::Done;
+    opened_ = OpenOutcome::Opened;
 }
 
 ExistingFile::~ExistingFile()
@@ -203,7 +199,7 @@ ExistingFile::~ExistingFile()
         ::close(native_->file);
 }
 
-SaveOutcome ExistingFile::ReadSome(char* buffer, std::size_t capacity, std::size_t& read)
+FileReadOutcome ExistingFile::ReadSome(char* buffer, std::size_t capacity, std::size_t& read)
 {
     read = 0;
     for (;;) {
@@ -211,9 +207,9 @@ SaveOutcome ExistingFile::ReadSome(char* buffer, std::size_t capacity, std::size
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return FailedToWrite(errno);
+            return FileReadOutcome::Failed;
         read = static_cast<std::size_t>(got);
-        return SaveOutcome::Done;
+        return FileReadOutcome::Read;
     }
 }
 

@@ -10,6 +10,6 @@ std::size_t FileSource::ReadSome(char* buffer, std::size_t capacity)
     std::size_t read = 0;
     if (failed_ || !IsOpen())
         return 0;
-    failed_ = file_.ReadSome(buffer, capacity, read) != SaveOutcome::Done;
+    failed_ = file_.ReadSome(buffer, capacity, read) != FileReadOutcome::Read;
     return read;
 }

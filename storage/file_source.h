@@ -13,7 +13,7 @@ class FileSource : public ByteSource {
 public:
     explicit FileSource(const std::filesystem::path& path);
 
-    bool IsOpen() const { return file_.Opened() == SaveOutcome::Done; }
+    bool IsOpen() const { return file_.Opened() == OpenOutcome::Opened; }
     // Nothing more once a read fails: the reader stops there, as at the end,
     // and Failed() tells the two apart.
     std::size_t ReadSome(char* buffer, std::size_t capacity) override;

@@ -4,7 +4,7 @@
 // large blocks and without the short 8.3 names. Those describe the entry
 // itself, so a reparse point (a symbolic link, a junction) is looked at
 // through std::filesystem by its path instead, which resolves it as a stat
-// does.
+// does. Every other system call goes through the table of win32_calls.h.
 #include "folder_listing.h"
 
 #include <memory>
@@ -12,6 +12,8 @@
 #include <type_traits>
 
 #include <windows.h>
+
+#include "win32_calls.h"
 
 struct FolderEntry::Native {
     const std::filesystem::path& folder;
@@ -21,7 +23,7 @@ struct FolderEntry::Native {
 namespace {
 
 struct FindCloser {
-    void operator()(HANDLE find) const { FindClose(find); }
+    void operator()(HANDLE find) const { Win32().FindClose(find); }
 };
 
 bool HasAttribute(const WIN32_FIND_DATAW& data, DWORD attribute)
@@ -36,7 +38,7 @@ std::filesystem::path EntryPath(const FolderEntry::Native& native)
 
 bool IsFolderPath(const std::filesystem::path& path)
 {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = Win32().GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -78,7 +80,7 @@ bool ListFolder(const std::filesystem::path& folder, const FolderEntryVisit& vis
     nativeFolder.make_preferred();
     const std::filesystem::path pattern = nativeFolder / L"*";
     WIN32_FIND_DATAW data;
-    const HANDLE find = FindFirstFileExW(
+    const HANDLE find = Win32().FindFirstFileExW(
         pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
         // A drive's root folder has no "." and "..": when empty, it has
@@ -91,6 +93,6 @@ bool ListFolder(const std::filesystem::path& folder, const FolderEntryVisit& vis
         const NativeName name = data.cFileName;
         if (name != L"." && name != L"..")
             visit(FolderEntry(native));
-    } while (FindNextFileW(find, &data));
+    } while (Win32().FindNextFileW(find, &data));
     return GetLastError() == ERROR_NO_MORE_FILES;
 }

@@ -20,17 +20,26 @@ bool WriteAndSync(ExistingFile& file, std::string_view bytes)
 std::optional<SaveOutcome> RewriteInPlace(const std::filesystem::path& path, std::string_view bytes)
 {
     ExistingFile file(path, ExistingFile::Access::ReadWrite);
-    if (file.Opened() != SaveOutcome::Done)
+    if (file.Opened() != OpenOutcome::Opened)
         return std::nullopt;
     std::string old;
     bool tooLarge = false;
-    if (file.ReadAll(old, kInPlaceLimit, tooLarge) != SaveOutcome::Done)
+    // The file is open for writing: a read that fails now fails the save as
+    // a write would.
+    if (file.ReadAll(old, kInPlaceLimit, tooLarge) != FileReadOutcome::Read)
         return SaveOutcome::WriteFailed;
     if (tooLarge)
         return std::nullopt;
 
     if (WriteAndSync(file, bytes))
         return file.Close() == SaveOutcome::Done ? SaveOutcome::Done : SaveOutcome::WriteFailed;
-    for (int tries = 0; tries < kRestoreTries && !WriteAndSync(file, old); ++tries) { }
+    for (int tries = 0; tries < kRestoreTries; ++tries)
+        if (WriteAndSync(file, old))
+            return SaveOutcome::WriteFailed;
+    // A card that will not cut the file would keep the old bytes over the
+    // tail of longer new ones. The longer of the two needs no cut: written
+    // last, the file holds it whole.
+    if (bytes.size() > old.size())
+        (void)WriteAndSync(file, bytes);
     return SaveOutcome::WriteFailed;
 }

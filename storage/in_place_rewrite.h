@@ -14,7 +14,9 @@ constexpr std::size_t kInPlaceLimit = std::size_t { 1 } << 20;
 // Rewrites an existing file where it stands, for when no new copy of it can be
 // made: its old bytes are read first, the new bytes are written from the start
 // and the file is cut to their length and synced. On any failure the old bytes
-// are written back the same way, and the outcome is WriteFailed. Nothing when
+// are written back the same way, and the outcome is WriteFailed; should the
+// card never take them, the file holds whichever of the two versions it last
+// took whole. Nothing when
 // the file is missing, cannot be opened for writing, or is larger than
 // kInPlaceLimit: nothing was changed then.
 std::optional<SaveOutcome> RewriteInPlace(const std::filesystem::path& path, std::string_view bytes);

@@ -80,6 +80,8 @@ void TForm1::NoteNewFileForCardCheck()
 
 void TForm1::CheckCard()
 {
+    // The Tracks window works in the same folder.
+    TracksButton->setEnabled(!ViewerSettings.ConfigPath.empty());
     // Once the event that asks for it has run its course: a change of one
     // setting runs the handlers of several, and each asks.
     if (cardCheckAsked_)
@@ -121,6 +123,10 @@ void TForm1::ShowCardCheck(const CardReport& report)
     CardCheck->SetWarning(report.NeedsAttention());
     CardCheck->setToolTip(Lines(ReportLines(report)));
     CardCheck->setVisible(!ViewerSettings.ConfigPath.empty() && !report.findings.empty());
+    if (announceCardCheck_) {
+        announceCardCheck_ = false;
+        CardCheck->Announce();
+    }
 }
 
 void TForm1::changeEvent(QEvent* event)

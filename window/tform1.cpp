@@ -71,6 +71,7 @@ TForm1::TForm1(QWidget* parent)
     ApplyFocusPolicy(this);
     ConnectDesktop();
     ConnectCardCheck();
+    ConnectTracks();
 
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     move(desktop.center() - rect().center());
@@ -142,6 +143,10 @@ void TForm1::CreateControls()
     // In the free space of the left column, under CheckBox1.
     CardCheck = Create<WarningLabel>(this, "CardCheck", { 16, 218, 256, 58 });
     CardCheck->hide();
+    // Under "Cancel and exit", in the column of the command buttons.
+    TracksButton = Create<QPushButton>(this, "TracksButton", { 600, 92, 96, 25 }, QStringLiteral("Tracks\u2026"));
+    TracksButton->setToolTip(QStringLiteral("Put the MP3 tracks for the slides on the card"));
+    TracksButton->setEnabled(false);
 
     // A screen reader names each field after its label.
     Label3->setBuddy(Edit2);
@@ -152,7 +157,7 @@ void TForm1::CreateControls()
     Edit1->setAccessibleName(QStringLiteral("Configuration file"));
 
     const QWidget* tabOrder[] = { Button1, Edit1, Button2, RadioButton1, RadioButton2, Edit2, CheckBox1,
-        Edit3, CheckBox2, Edit4, Edit5, CheckBox3, CheckBox4, CheckBox5, Edit6, Button3, Button4 };
+        Edit3, CheckBox2, Edit4, Edit5, CheckBox3, CheckBox4, CheckBox5, Edit6, Button3, Button4, TracksButton };
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(const_cast<QWidget*>(tabOrder[i - 1]), const_cast<QWidget*>(tabOrder[i]));
 }
@@ -187,7 +192,8 @@ void TForm1::ConnectHandlers()
 void TForm1::ConnectDesktop()
 {
     AddCommandShortcuts(this, Button1, Button2, Button3, Button4);
-    AcceptFileDrops(this, [this](const QString& path) { OpenFile(path); });
+    AcceptFileDrops(
+        this, [this](const QString& path) { OpenFile(path); }, [this](const QStringList& files) { OpenTracks(files); });
 }
 
 void TForm1::OpenFile(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -63,6 +64,9 @@ public:
     // Whether the card is ready for the viewer: its file system, the file,
     // the values and, with MP3 audio, the tracks.
     WarningLabel* CardCheck;
+    // "Tracks...": the Tracks window, which puts the slides' MP3 tracks on
+    // the card.
+    QPushButton* TracksButton;
 
     // Start-up.
     void FormCreate();
@@ -87,6 +91,11 @@ public:
     void CheckCard();
     // Whether a check asked for has yet to show its result.
     bool CardCheckPending() const;
+
+    // The Tracks window, on the card's folder (the folder of ConfigPath);
+    // with `files`, those are added there as if chosen in it.
+    void TracksButtonClick();
+    void OpenTracks(const QStringList& files = {});
 
     // Interlocks.
     void Validize();
@@ -113,6 +122,7 @@ private:
     void ConnectHandlers();
     void ConnectDesktop();
     void ConnectCardCheck();
+    void ConnectTracks();
     // What the card check is told of the file: what a load found in it, or
     // that a save or "New config.txt" gave it the writer's layout.
     void NoteLoadForCardCheck(const ConfigFileRead& read);
@@ -133,5 +143,8 @@ private:
     std::optional<ConfigFileRead> lastLoad_;
     std::string fileOnCard_;
     bool cardCheckAsked_ = false;
+    // The next result of the card check is read out: the Tracks window has
+    // changed the card.
+    bool announceCardCheck_ = false;
     std::unique_ptr<BackgroundJob<CardReport>> cardCheckJob_;
 };

@@ -1,11 +1,22 @@
 # Shipping on Windows: the program's icon and version resource, everything the program needs beside
-# it (Qt's libraries and plugins, libmpg123, the MinGW-w64 runtime, the licenses), and CPack's settings
-# for the NSIS installer and the portable zip. Included by packaging/CMakeLists.txt.
+# it (slideviewer-config.com for command prompts, Qt's libraries and plugins, libmpg123, the MinGW-w64
+# runtime, the licenses), and CPack's settings for the NSIS installer and the portable zip. Included by
+# packaging/CMakeLists.txt.
 
 set(windows_dir ${CMAKE_CURRENT_LIST_DIR})
 set(icon_file ${windows_dir}/slideviewer-config.ico)
+set(file_name slideviewer-config.exe)
+set(file_description "Slide Viewer Config")
 configure_file(${windows_dir}/slideviewer-config.rc.in ${CMAKE_CURRENT_BINARY_DIR}/slideviewer-config.rc @ONLY)
 target_sources(slideviewer-config PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/slideviewer-config.rc)
+
+# A command prompt starts slideviewer-config.com, found before the .exe, and waits for it
+# (app/console_twin/).
+set(file_name slideviewer-config.com)
+set(file_description "Slide Viewer Config for command prompts")
+configure_file(${windows_dir}/slideviewer-config.rc.in ${CMAKE_CURRENT_BINARY_DIR}/console_twin.rc @ONLY)
+target_sources(console_twin PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/console_twin.rc)
+install(TARGETS console_twin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Qt's libraries beside the program; its plugins in the folders Qt looks for beside the program.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>

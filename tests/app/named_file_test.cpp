@@ -65,6 +65,7 @@ TEST_F(NamedFileTest, MissingFileIsShownAndNothingIsLoaded)
 
     WindowState expected = before;
     expected["ConfigPath"] = expected["Edit1.text"] = Shown(QStringLiteral("missing.txt"));
+    expected["TracksButton.enabled"] = "1";
     EXPECT_EQ(State(), expected);
 }
 

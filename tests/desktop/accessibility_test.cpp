@@ -61,7 +61,7 @@ TEST_F(AccessibilityTest, TheWindowIsAWindowNamedByItsCaption)
     ASSERT_TRUE(window);
     EXPECT_EQ(window->role(), QAccessible::Window);
     EXPECT_EQ(window->text(QAccessible::Name), "3D slide rotary viewer configuration 1.0");
-    EXPECT_EQ(window->childCount(), 29);
+    EXPECT_EQ(window->childCount(), 30);
 }
 
 TEST_F(AccessibilityTest, TabVisitsTheControlsInTheDesignsOrder)
@@ -69,7 +69,7 @@ TEST_F(AccessibilityTest, TabVisitsTheControlsInTheDesignsOrder)
     StartWindow();
     const QStringList design = { "Button1", "Edit1", "Button2", "RadioButton1", "RadioButton2", "Edit2",
         "CheckBox1", "Edit3", "CheckBox2", "Edit4", "Edit5", "CheckBox3", "CheckBox4", "CheckBox5", "Edit6",
-        "Button3", "Button4" };
+        "Button3", "Button4", "TracksButton" };
     QStringList chain;
     QWidget* control = form_->Button1;
     do {

@@ -9,6 +9,9 @@ reader's user does, must announce the status: the status shows as a
 notification named "Saved", which Orca reads out. A second save, whose
 status text does not change, must be announced again.
 
+"Tracks..." must open the Tracks window as a dialog named by its title, with
+its table of the slides and its buttons named, and "Close" close it.
+
 Usage: screen_reader_test.py PROGRAM CONFIG_FILE
 Run it on an X display under its own session bus (screen_reader_test.sh
 does both); it starts the accessibility bus through that session bus.
@@ -64,8 +67,19 @@ EXPECTED_CONTROLS = [
     ("notification", "Loaded", {"enabled", "showing"}, None),
     ("push button", "New config.txt", {"enabled", "showing"}, None),
     ("push button", "Cancel and exit", {"enabled", "showing"}, None),
-    # The MP3 track check, named by its text: the fixture's folder has no MP3 folder.
+    # The card check, named by its text: the fixture's folder has no MP3 folder.
     ("label", "No MP3 folder found", {"enabled", "showing"}, None),
+    ("push button", "Tracks\u2026", {"enabled", "showing"}, None),
+]
+TRACKS_TITLE = "MP3 tracks on the card"
+# What the Tracks window offers a screen reader: its role and name, of each.
+TRACKS_CONTROLS = [
+    ("table", "Tracks of the slides"),
+    ("push button", "Add\u2026"),
+    ("push button", "Move up"),
+    ("push button", "Move down"),
+    ("push button", "Remove"),
+    ("push button", "Close"),
 ]
 STATES = {
     "checked": pyatspi.STATE_CHECKED,
@@ -244,6 +258,56 @@ class Test:
         print("after the saves: tick %s, cross %s" % (sorted(tick[2]), sorted(cross[2])))
         if "showing" not in tick[2] or "showing" in cross[2]:
             fail("the green tick is not what shows after a save")
+        self.step = self.open_tracks
+        return False
+
+    def open_tracks(self):
+        """pressing Tracks..."""
+        press(self.control("push button", "Tracks\u2026"))
+        self.step = self.wait_for_tracks
+        return False
+
+    def wait_for_tracks(self):
+        """waiting for the Tracks window"""
+        dialogs = [self.application.getChildAtIndex(i) for i in range(self.application.childCount)]
+        dialogs = [d for d in dialogs if d is not None and d.getRoleName() == "dialog"]
+        if not dialogs:
+            self.waiting_for = "a dialog beside the window"
+            return False
+        dialog = dialogs[0]
+        print("tracks window: %s %r" % (dialog.getRoleName(), dialog.name))
+        if dialog.name != TRACKS_TITLE:
+            fail("the Tracks window is named %r, not %r" % (dialog.name, TRACKS_TITLE))
+        found = set()
+
+        def walk(accessible):
+            for index in range(accessible.childCount):
+                child = accessible.getChildAtIndex(index)
+                if child is None:
+                    continue
+                found.add((child.getRoleName(), child.name.strip()))
+                if child.getRoleName() not in ("table", "table cell"):
+                    walk(child)
+
+        walk(dialog)
+        for control in TRACKS_CONTROLS:
+            if control not in found:
+                fail("the Tracks window has no %s %r" % control)
+        self.tracks_close = next(
+            (dialog.getChildAtIndex(i) for i in range(dialog.childCount)
+             if dialog.getChildAtIndex(i).name == "Close"), None)
+        if self.tracks_close is None:
+            raise RuntimeError("no Close button in the Tracks window")
+        press(self.tracks_close)
+        self.step = self.wait_for_tracks_closed
+        return False
+
+    def wait_for_tracks_closed(self):
+        """waiting for the Tracks window to close"""
+        roles = [self.application.getChildAtIndex(i).getRoleName() for i in range(self.application.childCount)]
+        if "dialog" in roles:
+            self.waiting_for = "the Tracks window to close"
+            return False
         self.step = self.close
         return False
 
@@ -291,7 +355,7 @@ def main():
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
-    print("PASS: the screen reader hears the window, its controls and the status after a save")
+    print("PASS: the screen reader hears the window, its controls, the status after a save and the Tracks window")
     return 0
 
 

@@ -110,7 +110,7 @@ FieldState ShownAsNumber(std::int32_t value)
     return { FromUtf8(IntegerToText(value)), value, false };
 }
 
-void CheckNumberFields(const TForm1& form, const FormState& expected, const std::string& context)
+void CheckNumberFields(const TForm1& form, const std::string& context)
 {
     for (const NumberField& field : kNumberFields) {
         const QString text = (form.*field.edit)->text();
@@ -284,7 +284,7 @@ void Violated(const std::string& what, const std::string& context)
 
 void CheckFormAfterLoad(const TForm1& form, const FormState& expected, const std::string& context)
 {
-    CheckNumberFields(form, expected, context);
+    CheckNumberFields(form, context);
     CheckRecordAgainstBoxes(form, context);
     CheckEnabledStates(form, context);
 

@@ -184,11 +184,11 @@ TEST_P(ReadAllTest, ReadsEveryByteUpToTheLimit)
     const std::string bytes = AwkwardBytes(GetParam().size);
     PutFile("config.txt", bytes);
     ExistingFile file("config.txt", ExistingFile::Access::ReadWrite);
-    ASSERT_EQ(file.Opened(), SaveOutcome::Done);
+    ASSERT_EQ(file.Opened(), OpenOutcome::Opened);
 
     std::string read = "left over";
     bool tooLarge = !GetParam().tooLarge;
-    EXPECT_EQ(file.ReadAll(read, kLimit, tooLarge), SaveOutcome::Done);
+    EXPECT_EQ(file.ReadAll(read, kLimit, tooLarge), FileReadOutcome::Read);
 
     EXPECT_EQ(tooLarge, GetParam().tooLarge);
     if (!GetParam().tooLarge) {

@@ -19,34 +19,13 @@
 
 #include "config_file.h"
 #include "file_faults.h"
-#include "fixture_file.h"
 #include "in_place_rewrite.h"
+#include "save_ends.h"
 #include "work_folder.h"
 
 namespace {
 
 const std::string kConfig = "config.txt";
-
-// The file the tests start from, and what the save writes, with the volume
-// as the only difference. One more digit makes the file one byte longer.
-std::string WithVolume(const char* volume)
-{
-    return ConfigWithValues(WrittenFixtureLines(volume));
-}
-
-// Which of the two files is the longer one: a rewrite in place has to cut
-// the file when the bytes written are the shorter ones.
-enum class NewFile { Shorter, Longer };
-
-const char* OldVolume(NewFile length)
-{
-    return length == NewFile::Shorter ? "30" : "5";
-}
-
-const char* NewVolume(NewFile length)
-{
-    return length == NewFile::Shorter ? "5" : "30";
-}
 
 // The card as it stands for both saves of a case.
 const std::vector<FileFault> kAnyCard = {};
@@ -73,47 +52,6 @@ const std::vector<Step> kSaveInPlace = { { FileOp::OpenFolder, 1 }, { FileOp::Cr
     { FileOp::Close, 1 }, { FileOp::Open, 1 }, { FileOp::Read, 1 }, { FileOp::Read, 2 }, { FileOp::Write, 1 },
     { FileOp::Truncate, 1 }, { FileOp::DataSync, 1 }, { FileOp::Close, 2 } };
 
-// How a save under a fault ends.
-enum class Ends {
-    Saved, // new bytes, Done
-    CreateFailedOld, // old bytes, an outcome reported as "Unable to create file"
-    WriteFailedOld, // old bytes, an outcome reported as "Unable to write file"
-    WriteFailedNew, // new bytes (only the last sync failed), reported as "Unable to write file"
-};
-
-// How the window reports an outcome: as saved, or with "Unable to create
-// file" or "Unable to write file".
-enum class Reported { Saved, UnableToCreate, UnableToWrite };
-
-Reported ReportOf(SaveOutcome outcome)
-{
-    switch (outcome) {
-    case SaveOutcome::Done:
-        return Reported::Saved;
-    case SaveOutcome::CreateRefused:
-    case SaveOutcome::CreateFailed:
-        return Reported::UnableToCreate;
-    case SaveOutcome::WriteNoRoom:
-    case SaveOutcome::WriteFailed:
-        return Reported::UnableToWrite;
-    }
-    return Reported::UnableToWrite;
-}
-
-Reported ReportOf(Ends ends)
-{
-    switch (ends) {
-    case Ends::Saved:
-        return Reported::Saved;
-    case Ends::CreateFailedOld:
-        return Reported::UnableToCreate;
-    case Ends::WriteFailedOld:
-    case Ends::WriteFailedNew:
-        return Reported::UnableToWrite;
-    }
-    return Reported::UnableToWrite;
-}
-
 std::string ToText(const Step& step)
 {
     return std::string(NameOf(step.op)) + std::to_string(step.nth);
@@ -131,11 +69,6 @@ struct FaultRow {
     Ends failing;
     NewFile length = NewFile::Shorter;
 };
-
-constexpr Ends S = Ends::Saved;
-constexpr Ends CO = Ends::CreateFailedOld;
-constexpr Ends WO = Ends::WriteFailedOld;
-constexpr Ends WN = Ends::WriteFailedNew;
 
 // Before the copy exists, a refusal or a lack of room is no reason to give
 // up: config.txt is rewritten in place. Once it exists, only a lack of room
@@ -247,8 +180,7 @@ TEST_P(SaveFaultTest, LeavesOldOrNewBytesAndNothingElse)
         outcome = WriteConfigFile(kConfig, saved);
     }
 
-    const bool newBytes = ends == Ends::Saved || ends == Ends::WriteFailedNew;
-    EXPECT_EQ(ReadFile(kConfig), newBytes ? saved : old);
+    EXPECT_EQ(ReadFile(kConfig), HeldBytes(HoldsAfter(ends), old, saved));
     EXPECT_EQ(Files(), std::vector { kConfig });
     EXPECT_EQ(ReportOf(outcome), ReportOf(ends)) << ::testing::PrintToString(outcome);
 
@@ -306,18 +238,6 @@ TEST_P(NoRewriteTest, FailsAsUnableToCreate)
 
 INSTANTIATE_TEST_SUITE_P(Storage, NoRewriteTest, ::testing::ValuesIn(kNoRewrites),
     [](const auto& info) { return std::string(info.param.name); });
-
-// What config.txt holds after the program was killed.
-enum class Holds {
-    Old,
-    New,
-    // The new bytes, then the old ones beyond their end: killed between
-    // writing a shorter file in place and cutting it to length.
-    NewOverOld,
-    // The old bytes, then the new ones beyond their end: killed between
-    // putting the old bytes back over longer new ones and cutting the file.
-    OldOverNew,
-};
 
 struct CrashRow {
     const char* card;
@@ -406,9 +326,7 @@ TEST_P(SaveCrashTest, LeavesOldOrNewBytes)
     ASSERT_EQ(waitpid(saver, &status, 0), saver);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save never reached the operation";
 
-    const std::string expected[] = { old, saved, saved + old.substr(std::min(saved.size(), old.size())),
-        old + saved.substr(std::min(saved.size(), old.size())) };
-    EXPECT_EQ(ReadFile(kConfig), expected[static_cast<int>(row.holds)]);
+    EXPECT_EQ(ReadFile(kConfig), HeldBytes(row.holds, old, saved));
     std::vector<std::string> others = Files();
     std::erase(others, kConfig);
     if (row.copyMayRemain) {

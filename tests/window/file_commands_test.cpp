@@ -201,11 +201,13 @@ TEST_F(FileCommandsTest, NewConfigThenSaveWritesTheRecordIntoTheWorkingDirectory
 
     Press(form_->Button3);
 
-    // Only the path changes; nothing is written before the save.
+    // Only the path changes, and with it the folder that "Tracks..." works
+    // in; nothing is written before the save.
     WindowState after = State();
-    EXPECT_TRUE(StateHas(
-        after, { { "ConfigPath", "config.txt" }, { "Edit1.text", "config.txt" }, { "NewConfig", "1" } }));
-    for (const char* name : { "ConfigPath", "Edit1.text", "NewConfig" }) {
+    EXPECT_TRUE(StateHas(after,
+        { { "ConfigPath", "config.txt" }, { "Edit1.text", "config.txt" }, { "NewConfig", "1" },
+            { "TracksButton.enabled", "1" } }));
+    for (const char* name : { "ConfigPath", "Edit1.text", "NewConfig", "TracksButton.enabled" }) {
         before.erase(name);
         after.erase(name);
     }

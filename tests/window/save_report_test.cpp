@@ -1,27 +1,48 @@
 // What the window shows after a save, for each outcome the storage gives: the
 // status and its picture, and for a failure the error report. Which failures
-// of the card lead to which outcome is tested in tests/storage.
+// of the card lead to which outcome is tested in tests/storage; the card is
+// made to fail by the harness of those tests for each system (file_faults.h
+// on Linux, win32_faults.h on Windows).
 #include <QTest>
 
-#include <cerrno>
 #include <ostream>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "win32_faults.h"
+#else
+#include <cerrno>
+
+#include "file_faults.h"
+#endif
+
 #include "edit_field.h"
 #include "file_commands_fixture.h"
-#include "file_faults.h"
 #include "passive_label.h"
+#include "utf8_path.h"
 
 namespace {
+
+#ifdef _WIN32
+using CardFault = Win32Fault;
+using FailingCard = Win32Faults;
+#else
+using CardFault = FileFault;
+using FailingCard = FileFaults;
+#endif
 
 // A card that fails so that the save ends with one outcome.
 struct OutcomeRow {
     const char* outcome;
-    std::vector<FileFault> faults;
+    std::vector<CardFault> faults;
     // The report's opening words, or nullptr for none: saved.
     const char* report;
     // Whether config.txt holds the new bytes afterwards.
     bool newBytes;
+    // Whether a copy of the save stays beside it: the card was pulled.
+    bool copyRemains = false;
 };
 
 void PrintTo(const OutcomeRow& row, std::ostream* os)
@@ -29,6 +50,30 @@ void PrintTo(const OutcomeRow& row, std::ostream* os)
     *os << row.outcome;
 }
 
+#ifdef _WIN32
+const OutcomeRow kOutcomes[] = {
+    { "Done", {}, nullptr, true },
+    // Neither a new copy nor config.txt itself can be opened for writing.
+    { "CreateRefused",
+        { { Win32Op::Create, 1, ERROR_ACCESS_DENIED, true }, { Win32Op::Open, 1, ERROR_ACCESS_DENIED, true } },
+        "Unable to create file", false },
+    { "CreateFailed", { { Win32Op::Create, 1, ERROR_NOT_READY } }, "Unable to create file", false },
+    // No room for the copy, and config.txt cannot be rewritten in place.
+    { "WriteNoRoom",
+        { { Win32Op::Write, 1, ERROR_DISK_FULL, true }, { Win32Op::Open, 1, ERROR_ACCESS_DENIED, true } },
+        "Unable to write file", false },
+    { "WriteFailed", { { Win32Op::Write, 1, ERROR_NOT_READY } }, "Unable to write file", false },
+    // Only the flush of the move failed: the new bytes are there, but not
+    // known to be on the card.
+    { "WriteFailedAfterThePlacing", { { Win32Op::MoveFlush, 1, ERROR_NOT_READY } }, "Unable to write file",
+        true },
+    // Pulled out while the copy is written (the sixth call of a save, after
+    // config.txt's attributes and access rights, and the copy made and given
+    // them): every call fails from then on, so the copy cannot be removed.
+    { "CardPulledWhileWriting", { { Win32Op::Any, 6, ERROR_DEVICE_NOT_CONNECTED, true } },
+        "Unable to write file", false, true },
+};
+#else
 const OutcomeRow kOutcomes[] = {
     { "Done", {}, nullptr, true },
     // Neither a new copy nor config.txt itself can be opened for writing.
@@ -43,6 +88,7 @@ const OutcomeRow kOutcomes[] = {
     // on the card.
     { "WriteFailedAfterThePlacing", { { FileOp::Sync, 0, EIO } }, "Unable to write file", true },
 };
+#endif
 
 class SaveReportTest : public FileCommandsTest, public ::testing::WithParamInterface<OutcomeRow> { };
 
@@ -59,7 +105,7 @@ TEST_P(SaveReportTest, ShowsTheStatusAndReportOfTheOutcome)
     if (row.report)
         PressOkOnNextReport(report);
     {
-        FileFaults card(workDir_.path().toStdString(), row.faults);
+        FailingCard card(PathFromUtf8(workDir_.path().toStdString()), row.faults);
         Press(form_->Button2);
     }
 
@@ -73,7 +119,9 @@ TEST_P(SaveReportTest, ShowsTheStatusAndReportOfTheOutcome)
             State(), { { "Label6.text", "Saved" }, { "Image3.visible", "0" }, { "Image4.visible", "1" } }));
     }
     EXPECT_EQ(ReadWorkFile(kConfig), row.newBytes ? saved : old);
-    EXPECT_EQ(WorkFiles(), QStringList { kConfig });
+    const QStringList files = WorkFiles();
+    EXPECT_EQ(files.size(), row.copyRemains ? 2 : 1) << files.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(files.contains(kConfig));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, SaveReportTest, ::testing::ValuesIn(kOutcomes),

@@ -70,8 +70,10 @@ std::string FileBytes(const QString& path)
 
 void FailAndClose(QWidget* modal, const std::string& why)
 {
+    const auto* box = qobject_cast<QMessageBox*>(modal);
     ADD_FAILURE() << "a " << modal->metaObject()->className() << " titled \""
-                  << modal->windowTitle().toStdString() << "\" " << why;
+                  << modal->windowTitle().toStdString() << "\" " << why
+                  << (box ? ", saying \"" + box->text().toStdString() + "\"" : std::string());
     if (auto* box = qobject_cast<QMessageBox*>(modal))
         box->done(QMessageBox::Ok);
     else if (auto* dialog = qobject_cast<QDialog*>(modal))

@@ -73,7 +73,16 @@ TEST_F(WindowsFilesTest, AChosenFileIsShownWithBackslashesAndSavedThere)
 // Another program that holds config.txt open, with each way of sharing it
 // that programs use. The handle is opened here, in the test's own process:
 // Windows checks sharing for each handle, whichever process holds it.
-TEST_F(WindowsFilesTest, AFileHeldOpenElsewhereIsSavedWholeOrLeftAsItWas)
+//
+// Windows moves no file over one that any program holds open, whatever it
+// shares: MoveFileExW fails with ERROR_ACCESS_DENIED. (Since Windows 10, NTFS
+// can replace a file held with FILE_SHARE_DELETE through a newer kind of
+// rename, but MoveFileExW does not use it, and FAT and exFAT cards have none.)
+// A refused move is no lack of room, so config.txt is not rewritten in place
+// either: in every way of sharing, the save is not made, reported as "Unable
+// to write file", and config.txt keeps its old bytes. Wine refuses the move in
+// the same way.
+TEST_F(WindowsFilesTest, AFileHeldOpenElsewhereIsLeftAsItWas)
 {
     const struct {
         const char* holder;
@@ -85,7 +94,6 @@ TEST_F(WindowsFilesTest, AFileHeldOpenElsewhereIsSavedWholeOrLeftAsItWas)
         { "sharing everything", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE },
     };
     const std::string before = ConfigWithValues(WrittenFixtureLines("12"));
-    const std::string after = ConfigWithValues(WrittenFixtureLines("20"));
     for (const auto& holder : holders) {
         SCOPED_TRACE(holder.holder);
         ASSERT_NO_FATAL_FAILURE(PutConfig(before));
@@ -97,24 +105,14 @@ TEST_F(WindowsFilesTest, AFileHeldOpenElsewhereIsSavedWholeOrLeftAsItWas)
             FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         Report report;
-        {
-            const OkOnAnyReport ok(report);
-            Press(form_->Button2);
-        }
+        PressOkOnNextReport(report);
+        Press(form_->Button2);
         CloseHandle(held);
 
-        const std::string status = State().at("Label6.text");
-        if (status == "Saved") {
-            EXPECT_FALSE(report.shown);
-            EXPECT_EQ(ReadWorkFile(kConfig), after);
-        } else {
-            EXPECT_EQ(status, "Not saved");
-            EXPECT_EQ(ReadWorkFile(kConfig), before);
-            EXPECT_TRUE(report.text.startsWith(QStringLiteral("Unable to"))) << report.text.toStdString();
-        }
-        if (holder.sharing == 0) {
-            EXPECT_EQ(status, "Not saved");
-        }
+        EXPECT_TRUE(report.shown);
+        EXPECT_EQ(report.text, QStringLiteral("Unable to write file \"config.txt\".") + kReportTail);
+        EXPECT_TRUE(StateHas(State(), { { "Label6.text", "Not saved" } }));
+        EXPECT_EQ(ReadWorkFile(kConfig), before);
         EXPECT_EQ(WorkFiles(), QStringList { kConfig });
         form_.reset();
     }
