@@ -4,7 +4,9 @@
 //   window is mapped;
 // - drawn: the time until that window's first complete picture is on the
 //   screen: the last drawing into it (as the X server's DAMAGE extension
-//   reports it) before it stands idle;
+//   reports it) before it stands idle; and the time of the last drawing of
+//   the whole window, so that a part drawn after the window's picture (a
+//   label filled in later) shows as the time between the two;
 // - the process's resident memory (VmRSS) and peak (VmHWM) once the window
 //   has stood idle, without drawing, for a while (--idle-ms, 300 by default),
 //   how much it has read by then through read(2) and the like, and the
@@ -21,8 +23,9 @@
 // beyond those that Qt's development package brings.
 //
 // usage: startup_probe [--idle-ms N] [--timeout-ms N] FOLDER PROGRAM [ARG...]
-// Prints one line: "mapped_ms=M drawn_ms=D cpu_ms=C rss_kib=R hwm_kib=P
-// read_kib=B exit=E" (E is the exit code, or "signal-N"); drawn_ms is -1 when
+// Prints one line: "mapped_ms=M whole_drawn_ms=W drawn_ms=D cpu_ms=C
+// rss_kib=R hwm_kib=P read_kib=B exit=E" (E is the exit code, or
+// "signal-N"); whole_drawn_ms and drawn_ms are -1 when
 // the server has no DAMAGE extension, cpu_ms and read_kib -1 when the kernel
 // does not tell.
 
@@ -144,12 +147,15 @@ public:
         Send(&request, sizeof request, kind);
     }
 
-    // The window drawn into, when `event` is a damage report.
-    bool IsDrawing(const xcb_generic_event_t* event, xcb_window_t& window) const
+    // The window drawn into and the rectangle drawn, when `event` is a damage
+    // report.
+    bool IsDrawing(const xcb_generic_event_t* event, xcb_window_t& window, xcb_rectangle_t& area) const
     {
         if (!available_ || (event->response_type & 0x7f) != firstEvent_ + XDamageNotify)
             return false;
-        std::memcpy(&window, reinterpret_cast<const char*>(event) + 4, sizeof window); // the drawable
+        const auto* bytes = reinterpret_cast<const char*>(event);
+        std::memcpy(&window, bytes + 4, sizeof window); // the drawable
+        std::memcpy(&area, bytes + 16, sizeof area);
         return true;
     }
 
@@ -331,7 +337,10 @@ int main(int argc, char** argv)
     // to stand idle. Each new top-level window is watched for drawing from
     // its creation on, before anyone can know whose it is.
     xcb_window_t window = XCB_WINDOW_NONE;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
     double mappedMs = -1;
+    double wholeDrawnMs = -1;
     double drawnMs = -1;
     const double deadline = start + timeoutMs;
     for (;;) {
@@ -352,13 +361,24 @@ int main(int argc, char** argv)
                     && WindowPid(x, mapped->window, netWmPid) == child) {
                     window = mapped->window;
                     mappedMs = now;
+                    const auto geometry
+                        = Owned(xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr));
+                    if (geometry) {
+                        width = geometry->width;
+                        height = geometry->height;
+                    }
                 }
                 break;
             }
-            default:
-                if (window != XCB_WINDOW_NONE && damage.IsDrawing(event, drawnInto) && drawnInto == window)
+            default: {
+                xcb_rectangle_t area {};
+                if (window != XCB_WINDOW_NONE && damage.IsDrawing(event, drawnInto, area) && drawnInto == window) {
+                    if (area.x == 0 && area.y == 0 && area.width == width && area.height == height)
+                        wholeDrawnMs = now;
                     drawnMs = now;
+                }
                 break;
+            }
             }
             std::free(event);
         }
@@ -417,7 +437,8 @@ int main(int argc, char** argv)
     }
     xcb_disconnect(x);
 
-    std::printf("mapped_ms=%.3f drawn_ms=%.3f cpu_ms=%.3f rss_kib=%ld hwm_kib=%ld read_kib=%ld exit=%s\n",
-        mappedMs, drawnMs, usage.mainThreadCpuMs, usage.rssKiB, usage.hwmKiB, usage.readKiB, exitText.c_str());
+    std::printf(
+        "mapped_ms=%.3f whole_drawn_ms=%.3f drawn_ms=%.3f cpu_ms=%.3f rss_kib=%ld hwm_kib=%ld read_kib=%ld exit=%s\n",
+        mappedMs, wholeDrawnMs, drawnMs, usage.mainThreadCpuMs, usage.rssKiB, usage.hwmKiB, usage.readKiB, exitText.c_str());
     return 0;
 }
