@@ -372,7 +372,8 @@ int main(int argc, char** argv)
             }
             default: {
                 xcb_rectangle_t area {};
-                if (window != XCB_WINDOW_NONE && damage.IsDrawing(event, drawnInto, area) && drawnInto == window) {
+                if (window != XCB_WINDOW_NONE && damage.IsDrawing(event, drawnInto, area)
+                    && drawnInto == window) {
                     if (area.x == 0 && area.y == 0 && area.width == width && area.height == height)
                         wholeDrawnMs = now;
                     drawnMs = now;
@@ -437,8 +438,9 @@ int main(int argc, char** argv)
     }
     xcb_disconnect(x);
 
-    std::printf(
-        "mapped_ms=%.3f whole_drawn_ms=%.3f drawn_ms=%.3f cpu_ms=%.3f rss_kib=%ld hwm_kib=%ld read_kib=%ld exit=%s\n",
-        mappedMs, wholeDrawnMs, drawnMs, usage.mainThreadCpuMs, usage.rssKiB, usage.hwmKiB, usage.readKiB, exitText.c_str());
+    std::printf("mapped_ms=%.3f whole_drawn_ms=%.3f drawn_ms=%.3f cpu_ms=%.3f rss_kib=%ld hwm_kib=%ld "
+                "read_kib=%ld exit=%s\n",
+        mappedMs, wholeDrawnMs, drawnMs, usage.mainThreadCpuMs, usage.rssKiB, usage.hwmKiB, usage.readKiB,
+        exitText.c_str());
     return 0;
 }
