@@ -7,10 +7,10 @@
 #include "track_name.h"
 #include "track_naming.h"
 
-AdditionPlan PlanAddition(const CardTracks& card, std::int32_t selectedSlide, const std::vector<SourceFile>& sources)
+AdditionPlan PlanAddition(const CardTracks& card, std::int32_t selectedSlide, const std::vector<ChosenFile>& sources)
 {
     AdditionPlan plan;
-    for (const SourceFile& source : sources)
+    for (const ChosenFile& source : sources)
         if (!source.mp3Audio)
             plan.notMp3.push_back(source.name);
 
@@ -31,7 +31,7 @@ AdditionPlan PlanAddition(const CardTracks& card, std::int32_t selectedSlide, co
 
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const std::int32_t slide = slides[i];
-        const SourceFile& source = sources[i];
+        const ChosenFile& source = sources[i];
         plan.copies.push_back({ slide, source.path, TrackFileName(slide, RemarkOfSource(source.name)), source.bytes });
         if (card.slides[static_cast<std::size_t>(slide - 1)].count > 0)
             plan.slidesReplaced.push_back(slide);
@@ -42,7 +42,7 @@ AdditionPlan PlanAddition(const CardTracks& card, std::int32_t selectedSlide, co
 std::uint64_t AdditionPlan::Bytes() const
 {
     std::uint64_t bytes = 0;
-    for (const TrackCopy& copy : copies)
+    for (const PlannedCopy& copy : copies)
         bytes += copy.bytes;
     return bytes;
 }

@@ -14,14 +14,14 @@
 // is refused or does not fit.
 
 // A file on the computer that the user chose to add.
-struct SourceFile {
+struct ChosenFile {
     std::filesystem::path path;
     std::string name; // its file name, UTF-8
     std::uint64_t bytes = 0;
     bool mp3Audio = false;
 };
 
-struct TrackCopy {
+struct PlannedCopy {
     std::int32_t slide = 0;
     std::filesystem::path source;
     std::string cardName; // "0003 Canal tour.mp3"
@@ -37,7 +37,7 @@ struct AdditionPlan {
     bool tooManyFiles = false;
     std::size_t slidesThatCanTake = 0;
     // In slide order, one file a slide, when nothing is refused.
-    std::vector<TrackCopy> copies;
+    std::vector<PlannedCopy> copies;
     // The slides whose tracks the copies replace: the user confirms first.
     std::vector<std::int32_t> slidesReplaced;
 
@@ -49,7 +49,7 @@ struct AdditionPlan {
 // slide; with no slide selected (0), to the slides without a track, in
 // order. Each is named TrackFileName of its slide and the remark its own
 // name brings (RemarkOfSource).
-AdditionPlan PlanAddition(const CardTracks& card, std::int32_t selectedSlide, const std::vector<SourceFile>& sources);
+AdditionPlan PlanAddition(const CardTracks& card, std::int32_t selectedSlide, const std::vector<ChosenFile>& sources);
 
 // "0004 x.mp3" for "0003 x.mp3" and slide 4: the same name for another slide.
 std::string WithSlideNumber(std::string_view trackName, std::int32_t slide);

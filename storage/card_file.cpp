@@ -13,16 +13,22 @@ constexpr std::size_t kReadBlockBytes = 65536;
 
 } // namespace
 
-std::filesystem::path CopyName(const std::filesystem::path& fileName)
+std::string RandomLettersAndDigits(std::size_t count)
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random { std::random_device {}() };
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-    std::string suffix = ".";
-    for (int i = 0; i < 6; ++i)
-        suffix += kLetters[letter(random)];
+    std::string letters;
+    for (std::size_t i = 0; i < count; ++i)
+        letters += kLetters[letter(random)];
+    return letters;
+}
+
+std::filesystem::path CopyName(const std::filesystem::path& fileName)
+{
     std::filesystem::path name = fileName;
-    name += suffix;
+    name += ".";
+    name += RandomLettersAndDigits(6);
     return name;
 }
 

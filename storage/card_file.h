@@ -106,6 +106,10 @@ bool IsWriteProtected(const std::filesystem::path& path);
 // belongs to.
 std::filesystem::path CopyName(const std::filesystem::path& fileName);
 
+// `count` random ASCII letters and digits, for names that no other file is
+// likely to have.
+std::string RandomLettersAndDigits(std::size_t count);
+
 // One try at giving a copy the name `copyName`: what came of it, or nothing
 // when a file of that name is there already.
 using NameTry = std::function<std::optional<SaveOutcome>(const std::filesystem::path& copyName)>;

@@ -33,13 +33,16 @@ std::optional<SaveOutcome> RewriteInPlace(const std::filesystem::path& path, std
 
     if (WriteAndSync(file, bytes))
         return file.Close() == SaveOutcome::Done ? SaveOutcome::Done : SaveOutcome::WriteFailed;
-    for (int tries = 0; tries < kRestoreTries; ++tries)
-        if (WriteAndSync(file, old))
+    bool oldWhole = false;
+    for (int tries = 0; tries < kRestoreTries; ++tries) {
+        oldWhole = file.WriteFromStart(old) == SaveOutcome::Done;
+        if (oldWhole && file.SyncData() == SaveOutcome::Done)
             return SaveOutcome::WriteFailed;
-    // A card that will not cut the file would keep the old bytes over the
-    // tail of longer new ones. The longer of the two needs no cut: written
-    // last, the file holds it whole.
-    if (bytes.size() > old.size())
+    }
+    // A card that will not cut the file keeps the old bytes over the tail of
+    // longer new ones. The longer of the two needs no cut: written last, the
+    // file holds it whole.
+    if (!oldWhole && bytes.size() > old.size())
         (void)WriteAndSync(file, bytes);
     return SaveOutcome::WriteFailed;
 }

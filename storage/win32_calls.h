@@ -25,6 +25,8 @@ struct Win32Calls {
     decltype(&::FindFirstFileExW) FindFirstFileExW = &::FindFirstFileExW;
     decltype(&::FindNextFileW) FindNextFileW = &::FindNextFileW;
     decltype(&::FindClose) FindClose = &::FindClose;
+    decltype(&::CreateDirectoryW) CreateDirectoryW = &::CreateDirectoryW;
+    decltype(&::GetDiskFreeSpaceExW) GetDiskFreeSpaceExW = &::GetDiskFreeSpaceExW;
 };
 
 // The table the storage calls through.

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "track_files.h"
+
 namespace {
 
 // How often the window hears how far the copy has come.
@@ -48,13 +50,15 @@ void CopyJob::Start()
         [shared = shared_, folder = mp3Folder_, items = items_] {
             std::uint64_t before = 0;
             std::size_t copied = 0;
-            CardAction outcome { true, false, {} };
-            for (std::size_t i = 0; i < items.size() && outcome.done; ++i) {
+            TrackOutcome outcome;
+            for (std::size_t i = 0; i < items.size() && outcome.IsDone(); ++i) {
                 shared->file = i;
                 const Item& item = items[i];
-                outcome = CopyTrackToCard(item.source, folder, item.name, item.replaced,
-                    [&shared, before](std::uint64_t done) { shared->bytes = before + done; }, shared->cancel);
-                if (outcome.done)
+                CopyControl control;
+                control.progress = [&shared, before](std::uint64_t done) { shared->bytes = before + done; };
+                control.cancel = &shared->cancel;
+                outcome = CopyTrack(folder, { item.source, item.name, item.replaced }, control);
+                if (outcome.IsDone())
                     ++copied;
                 before += item.bytes;
             }
@@ -76,7 +80,7 @@ void CopyJob::Cancel()
     shared_->cancel = true;
 }
 
-void CopyJob::TakeEnd(std::size_t copied, CardAction outcome)
+void CopyJob::TakeEnd(std::size_t copied, TrackOutcome outcome)
 {
     running_ = false;
     progressTimer_.stop();

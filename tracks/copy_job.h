@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "card_actions.h"
+#include "track_outcome.h"
 
 // Copies tracks onto the card off the window's thread, one after another, so
 // that the window goes on answering while a slow card takes its time. Tells
@@ -36,7 +36,7 @@ public:
     const std::vector<Item>& Items() const { return items_; }
     // Once ended: how many files were copied, and how the last one ended.
     std::size_t Copied() const { return copied_; }
-    const CardAction& Outcome() const { return outcome_; }
+    const TrackOutcome& Outcome() const { return outcome_; }
 
 signals:
     // The file under way (counting from 0) and the bytes of all files so far.
@@ -45,7 +45,7 @@ signals:
 
 private:
     struct Shared;
-    void TakeEnd(std::size_t copied, CardAction outcome);
+    void TakeEnd(std::size_t copied, TrackOutcome outcome);
 
     std::filesystem::path mp3Folder_;
     std::vector<Item> items_;
@@ -53,5 +53,5 @@ private:
     QTimer progressTimer_;
     bool running_ = false;
     std::size_t copied_ = 0;
-    CardAction outcome_;
+    TrackOutcome outcome_;
 };

@@ -19,11 +19,12 @@
 #include <cmath>
 #include <system_error>
 
-#include "card_actions.h"
 #include "copy_job.h"
 #include "native_path.h"
 #include "path_text.h"
 #include "track_audio.h"
+#include "track_failure_text.h"
+#include "track_files.h"
 #include "track_naming.h"
 #include "track_plan.h"
 #include "track_table.h"
@@ -256,9 +257,9 @@ void TracksDialog::Add()
 
 void TracksDialog::AddFiles(const QStringList& paths, std::int32_t slide)
 {
-    std::vector<SourceFile> sources;
+    std::vector<ChosenFile> sources;
     for (const QString& path : paths) {
-        SourceFile source;
+        ChosenFile source;
         source.path = PathFromUtf8(NativePathText(path));
         source.name = PathText(source.path.filename());
         std::error_code error;
@@ -296,21 +297,30 @@ void TracksDialog::AddFiles(const QStringList& paths, std::int32_t slide)
     }
     std::error_code error;
     const bool folderThere = fs::is_directory(mp3Folder_, error);
-    if (const auto free = FreeBytes(folderThere ? mp3Folder_ : cardFolder_); free && *free < plan.Bytes()) {
-        Fail(QStringLiteral("The card has %1 MB free; the tracks need %2 MB")
-                 .arg(Megabytes(*free, std::floor), Megabytes(plan.Bytes(), std::ceil)));
-        return;
-    }
-
     std::vector<CopyJob::Item> items;
+    std::vector<CopySizes> sizes;
     QStringList replaced;
-    for (const TrackCopy& copy : plan.copies) {
+    for (const PlannedCopy& copy : plan.copies) {
         CopyJob::Item item { copy.source, PathFromUtf8(copy.cardName), {}, copy.bytes };
+        CopySizes size { copy.bytes, {} };
         if (folderThere)
             item.replaced = TrackFilesOf(mp3Folder_, copy.slide);
-        for (const fs::path& old : item.replaced)
+        for (const fs::path& old : item.replaced) {
             replaced << Text(old);
+            const std::uintmax_t bytes = fs::file_size(mp3Folder_ / old, error);
+            size.replacedBytes.push_back(error ? 0 : bytes);
+        }
         items.push_back(std::move(item));
+        sizes.push_back(std::move(size));
+    }
+    // Found before anything is copied; a file system that does not tell its
+    // free space leaves a full card to the copy itself, which takes its
+    // partial file away.
+    const FreeSpace free = FreeBytes(folderThere ? mp3Folder_ : cardFolder_);
+    if (const std::uint64_t needed = BytesNeeded(sizes, free.clusterBytes); free.freeBytes && *free.freeBytes < needed) {
+        Fail(QStringLiteral("The card has %1 MB free; the tracks need %2 MB")
+                 .arg(Megabytes(*free.freeBytes, std::floor), Megabytes(needed, std::ceil)));
+        return;
     }
     if (!replaced.isEmpty()
         && !ConfirmDeleting(
@@ -319,9 +329,9 @@ void TracksDialog::AddFiles(const QStringList& paths, std::int32_t slide)
             replaced))
         return;
     if (!folderThere) {
-        const CardAction made = MakeMp3Folder(mp3Folder_);
-        if (!made.done) {
-            Fail(FromUtf8(made.failure));
+        const TrackOutcome made = EnsureFolder(mp3Folder_);
+        if (!made.IsDone()) {
+            Fail(TrackFailureText(made, QString()));
             Refresh();
             return;
         }
@@ -369,18 +379,19 @@ void TracksDialog::CopyEnded()
     const QString kept = copied.isEmpty()
         ? QStringLiteral("No track was copied.")
         : QStringLiteral("These tracks were copied before and stay on the card:\n\n") + Lines(copied);
-    const CardAction& outcome = job->Outcome();
-    if (outcome.done) {
+    const TrackOutcome& outcome = job->Outcome();
+    if (outcome.IsDone()) {
         ShowResult(copied.size() == 1 ? QStringLiteral("1 track copied to the card")
                                       : QStringLiteral("%1 tracks copied to the card").arg(copied.size()));
-    } else if (outcome.cancelled) {
+    } else if (outcome.result == TrackResult::Cancelled) {
         if (closeWhenCopyEnds_) {
             done(QDialog::Rejected);
             return;
         }
         Fail(QStringLiteral("Copying was cancelled; the file under way was taken away. ") + kept);
     } else {
-        Fail(FromUtf8(outcome.failure)
+        const QString underWay = job->Copied() < job->Items().size() ? Text(job->Items()[job->Copied()].name) : QString();
+        Fail(TrackFailureText(outcome, underWay)
             + QStringLiteral("\n\nThe file under way was taken away; the table shows what the card holds now. ")
             + kept);
     }
@@ -392,17 +403,15 @@ void TracksDialog::SwapSlides(std::int32_t a, std::int32_t b)
 {
     if (copy_ || a < 1 || b < 1 || a > slides_ || b > slides_ || a == b)
         return;
-    std::vector<std::pair<fs::path, fs::path>> renames;
-    for (const auto& [from, to] : { std::pair { a, b }, std::pair { b, a } })
-        for (const fs::path& file : TrackFilesOf(mp3Folder_, from))
-            renames.push_back({ file, PathFromUtf8(WithSlideNumber(PathText(file), to)) });
-    if (renames.empty())
+    const SlideFiles first { a, TrackFilesOf(mp3Folder_, a) };
+    const SlideFiles second { b, TrackFilesOf(mp3Folder_, b) };
+    if (first.tracks.empty() && second.tracks.empty())
         return;
-    const CardAction renamed = RenameTracks(mp3Folder_, renames);
+    const TrackOutcome swapped = ::SwapSlides(mp3Folder_, first, second);
     Table->SelectSlide(b);
     Refresh();
-    if (!renamed.done)
-        Fail(FromUtf8(renamed.failure) + QStringLiteral("\n\nThe table shows what the card holds now."));
+    if (!swapped.IsDone())
+        Fail(TrackFailureText(swapped, QString()) + QStringLiteral("\n\nThe table shows what the card holds now."));
     else
         ShowResult(QStringLiteral("The tracks of slides %1 and %2 changed places").arg(std::min(a, b)).arg(std::max(a, b)));
 }
@@ -430,10 +439,10 @@ void TracksDialog::Remove()
                              .arg(slide),
             names))
         return;
-    const CardAction removed = RemoveTracks(mp3Folder_, files);
+    const TrackOutcome removed = RemoveTracks(mp3Folder_, files);
     Refresh();
-    if (!removed.done)
-        Fail(FromUtf8(removed.failure) + QStringLiteral("\n\nThe table shows what the card holds now."));
+    if (!removed.IsDone())
+        Fail(TrackFailureText(removed, QString()) + QStringLiteral("\n\nThe table shows what the card holds now."));
     else
         ShowResult(QStringLiteral("Slide %1 has no track now").arg(slide));
 }
@@ -449,20 +458,16 @@ void TracksDialog::Rename(std::int32_t slide, const QString& remark)
     }
     const fs::path from = tracks.tracks.front().file;
     const fs::path to = PathFromUtf8(TrackFileName(slide, remark.toStdString()));
-    std::error_code error;
     if (to == from) {
         Refresh();
         return;
     }
-    if (fs::exists(mp3Folder_ / to, error)) {
-        Refresh();
-        Fail(QStringLiteral("The card holds a file named %1 already; the track keeps its name.").arg(Text(to)));
-        return;
-    }
-    const CardAction renamed = RenameTracks(mp3Folder_, { { from, to } });
+    const TrackOutcome renamed = RenameTrack(mp3Folder_, from, to);
     Refresh();
-    if (!renamed.done)
-        Fail(FromUtf8(renamed.failure) + QStringLiteral("\n\nThe table shows what the card holds now."));
+    if (renamed.trouble == CardTrouble::NameTaken)
+        Fail(QStringLiteral("The card holds a file named %1 already; the track keeps its name.").arg(Text(to)));
+    else if (!renamed.IsDone())
+        Fail(TrackFailureText(renamed, QString()) + QStringLiteral("\n\nThe table shows what the card holds now."));
     else
         ShowResult(QStringLiteral("Slide %1's track is named %2").arg(slide).arg(Text(to)));
 }

@@ -249,7 +249,8 @@ public:
     {
         card_.Put(kName + QStringLiteral("/config.txt"), ConfigWithValues(kTwelveWithAudio));
         for (int slide = 1; slide <= tracks; ++slide)
-            card_.Put(kName + QStringLiteral("/MP3/%1 Dia.mp3").arg(slide, 4, 10, QLatin1Char('0')), "ID3");
+            card_.Put(kName + QStringLiteral("/MP3/%1 Dia.mp3").arg(slide, 4, 10, QLatin1Char('0')),
+                FixtureBytes("audio/track.mp3"));
     }
     QString Path() const { return card_.Path(kName); }
 

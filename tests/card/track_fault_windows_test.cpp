@@ -68,8 +68,9 @@ const ListingFaultCase kListingFaults[] = {
     { "Mp3FolderFailsToClose", Watched::Mp3Folder, { { Win32Op::FindClose, 1, ERROR_NOT_READY } },
         Finds::AllTracks, "MP3 tracks: 3 of 3 found" },
     // The card folder is listed first; its MP3 folder is still found by name.
-    { "CardFolderPulledAtOnce", Watched::CardFolder, { { Win32Op::FindFirst, 1, ERROR_DEVICE_NOT_CONNECTED } },
-        Finds::AllTracks, "MP3 tracks: 3 of 3 found" },
+    { "CardFolderPulledAtOnce", Watched::CardFolder,
+        { { Win32Op::FindFirst, 1, ERROR_DEVICE_NOT_CONNECTED } }, Finds::AllTracks,
+        "MP3 tracks: 3 of 3 found" },
 };
 
 class TrackListingFaultTest : public WorkFolderTest,

@@ -26,9 +26,9 @@ CardTracks Card(std::string_view slides)
     return card;
 }
 
-std::vector<SourceFile> Sources(std::initializer_list<const char*> names, bool mp3 = true)
+std::vector<ChosenFile> Sources(std::initializer_list<const char*> names, bool mp3 = true)
 {
-    std::vector<SourceFile> sources;
+    std::vector<ChosenFile> sources;
     for (const char* name : names)
         sources.push_back({ std::filesystem::path("/home/curator") / name, name, 1000, mp3 });
     return sources;
@@ -37,7 +37,7 @@ std::vector<SourceFile> Sources(std::initializer_list<const char*> names, bool m
 std::vector<std::string> Names(const AdditionPlan& plan)
 {
     std::vector<std::string> names;
-    for (const TrackCopy& copy : plan.copies)
+    for (const PlannedCopy& copy : plan.copies)
         names.push_back(copy.cardName);
     return names;
 }
@@ -62,7 +62,7 @@ TEST(PlanAddition, WithoutASelectionFilesGoToTheSlidesWithoutATrack)
 
 TEST(PlanAddition, RefusesEverythingWhenAFileHoldsNoMp3AudioOrTheyDoNotFit)
 {
-    std::vector<SourceFile> sources = Sources({ "a.mp3", "b.wav", "c.m4a" });
+    std::vector<ChosenFile> sources = Sources({ "a.mp3", "b.wav", "c.m4a" });
     sources[0].mp3Audio = true;
     sources[1].mp3Audio = sources[2].mp3Audio = false;
     const AdditionPlan notAudio = PlanAddition(Card("000"), 0, sources);

@@ -2,18 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +32,10 @@ struct Armed {
 };
 
 Armed* armed = nullptr;
+// The thread that armed the harness. Calls from other threads (a check that
+// the window runs in the background) pass untouched, and never look at
+// `armed` while it is made or deleted.
+std::atomic<std::thread::id> armedThread;
 
 // The next definition of a C library function after this program's own.
 template <typename Function> Function* Next(const char* name)
@@ -65,7 +72,7 @@ std::string Absolute(int dirfd, const char* path)
 
 bool Watching()
 {
-    return armed && !armed->busy;
+    return armedThread.load() == std::this_thread::get_id() && !armed->busy;
 }
 
 bool WatchedPath(int dirfd, const char* path)
@@ -89,19 +96,27 @@ bool WatchedFd(int fd)
     return Watching() && armed->fds.count(fd) > 0;
 }
 
+bool Hits(const FileFault& fault, int nth)
+{
+    return fault.nth == 0 || nth == fault.nth || (fault.lasting && nth > fault.nth);
+}
+
 // Notes a watched operation and returns the error it is to fail with, or 0.
 // Kills the process when it is to die here.
 int Happens(FileOp op)
 {
     armed->ops.push_back(op);
     const int nth = ++armed->counts[op];
+    const int nthOfAny = static_cast<int>(armed->ops.size());
     if (armed->seen) {
         armed->busy = true;
         armed->seen(op);
         armed->busy = false;
     }
     for (const FileFault& fault : armed->faults) {
-        if (fault.op != op || (fault.nth != 0 && fault.nth != nth))
+        const bool hits
+            = fault.op == FileOp::Any ? Hits(fault, nthOfAny) : fault.op == op && Hits(fault, nth);
+        if (!hits)
             continue;
         if (fault.error == kKill) {
             ::kill(::getpid(), SIGKILL);
@@ -189,6 +204,14 @@ const char* NameOf(FileOp op)
         return "Close";
     case FileOp::ReadFolder:
         return "ReadFolder";
+    case FileOp::Stat:
+        return "Stat";
+    case FileOp::MakeFolder:
+        return "MakeFolder";
+    case FileOp::FreeSpace:
+        return "FreeSpace";
+    case FileOp::Any:
+        return "Any";
     }
     return "?";
 }
@@ -202,10 +225,12 @@ FileFaults::FileFaults(
     armed->folder = watched;
     armed->faults = std::move(faults);
     armed->seen = std::move(seen);
+    armedThread = std::this_thread::get_id();
 }
 
 FileFaults::~FileFaults()
 {
+    armedThread = std::thread::id();
     delete armed;
     armed = nullptr;
 }
@@ -359,6 +384,66 @@ int close(int fd)
     const int error = Happens(FileOp::Close);
     const int result = next(fd);
     return error ? Fail(error) : result;
+}
+
+int fstatat(int dirfd, const char* path, struct stat* status, int flags) noexcept
+{
+    static auto* next = Next<int(int, const char*, struct stat*, int)>("fstatat");
+    if (!WatchedPath(dirfd, path))
+        return next(dirfd, path, status, flags);
+    if (const int error = Happens(FileOp::Stat))
+        return Fail(error);
+    return next(dirfd, path, status, flags);
+}
+
+int fstatat64(int dirfd, const char* path, struct stat64* status, int flags) noexcept
+{
+    static auto* next = Next<int(int, const char*, struct stat64*, int)>("fstatat64");
+    if (!WatchedPath(dirfd, path))
+        return next(dirfd, path, status, flags);
+    if (const int error = Happens(FileOp::Stat))
+        return Fail(error);
+    return next(dirfd, path, status, flags);
+}
+
+int mkdirat(int dirfd, const char* path, mode_t mode) noexcept
+{
+    static auto* next = Next<int(int, const char*, mode_t)>("mkdirat");
+    if (!WatchedPath(dirfd, path))
+        return next(dirfd, path, mode);
+    if (const int error = Happens(FileOp::MakeFolder))
+        return Fail(error);
+    return next(dirfd, path, mode);
+}
+
+int mkdir(const char* path, mode_t mode) noexcept
+{
+    static auto* next = Next<int(const char*, mode_t)>("mkdir");
+    if (!WatchedPath(AT_FDCWD, path))
+        return next(path, mode);
+    if (const int error = Happens(FileOp::MakeFolder))
+        return Fail(error);
+    return next(path, mode);
+}
+
+int statvfs(const char* path, struct statvfs* status) noexcept
+{
+    static auto* next = Next<int(const char*, struct statvfs*)>("statvfs");
+    if (!WatchedPath(AT_FDCWD, path))
+        return next(path, status);
+    if (const int error = Happens(FileOp::FreeSpace))
+        return Fail(error);
+    return next(path, status);
+}
+
+int statvfs64(const char* path, struct statvfs64* status) noexcept
+{
+    static auto* next = Next<int(const char*, struct statvfs64*)>("statvfs64");
+    if (!WatchedPath(AT_FDCWD, path))
+        return next(path, status);
+    if (const int error = Happens(FileOp::FreeSpace))
+        return Fail(error);
+    return next(path, status);
 }
 
 // A failing readdir() returns no entry and sets errno; the entries it would

@@ -10,7 +10,7 @@
 // program's own definitions come first), passes every call on to the next
 // definition (the sanitizers' and then the C library's), and only looks at
 // calls on the watched folder, its files and the descriptors opened on them,
-// while a FileFaults object lives.
+// made by the thread that armed it, while a FileFaults object lives.
 
 // The operations, by kind.
 enum class FileOp {
@@ -29,18 +29,25 @@ enum class FileOp {
     Unlink,
     Close,
     ReadFolder, // readdir() of the folder or of one below it
+    Stat, // fstatat()
+    MakeFolder, // mkdir() or mkdirat()
+    FreeSpace, // statvfs()
+    Any, // in a fault: an operation of any kind
 };
 
 const char* NameOf(FileOp op);
 
 // The `nth` operation of kind `op` since the harness was armed (0: every one)
 // fails with `error` (an errno value) without taking place, or, with kKill,
-// the process is killed with SIGKILL just before it. A failing close() closes
-// the descriptor all the same, as Linux does.
+// the process is killed with SIGKILL just before it. With `lasting`, every
+// later operation of that kind fails too, and with Any every later operation:
+// a card once pulled stays pulled. A failing close() closes the descriptor all
+// the same, as Linux does.
 struct FileFault {
     FileOp op;
     int nth;
     int error;
+    bool lasting = false;
 };
 constexpr int kKill = -1;
 

@@ -42,12 +42,14 @@ struct Step {
 };
 
 // The operations of a save in their order, each card as it stands.
-const std::vector<Step> kSaveThroughUnnamedCopy = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 },
-    { FileOp::Chmod, 1 }, { FileOp::Write, 1 }, { FileOp::DataSync, 1 }, { FileOp::Link, 1 },
-    { FileOp::Close, 1 }, { FileOp::Rename, 1 }, { FileOp::Sync, 1 }, { FileOp::Close, 2 } };
-const std::vector<Step> kSaveThroughNamedCopy = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 },
-    { FileOp::CreateNamed, 1 }, { FileOp::Chmod, 1 }, { FileOp::Write, 1 }, { FileOp::DataSync, 1 },
-    { FileOp::Close, 1 }, { FileOp::Rename, 1 }, { FileOp::Sync, 1 }, { FileOp::Close, 2 } };
+const std::vector<Step> kSaveThroughUnnamedCopy
+    = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 }, { FileOp::Stat, 1 }, { FileOp::Chmod, 1 },
+          { FileOp::Write, 1 }, { FileOp::DataSync, 1 }, { FileOp::Link, 1 }, { FileOp::Close, 1 },
+          { FileOp::Rename, 1 }, { FileOp::Sync, 1 }, { FileOp::Close, 2 } };
+const std::vector<Step> kSaveThroughNamedCopy
+    = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 }, { FileOp::CreateNamed, 1 },
+          { FileOp::Stat, 1 }, { FileOp::Chmod, 1 }, { FileOp::Write, 1 }, { FileOp::DataSync, 1 },
+          { FileOp::Close, 1 }, { FileOp::Rename, 1 }, { FileOp::Sync, 1 }, { FileOp::Close, 2 } };
 const std::vector<Step> kSaveInPlace = { { FileOp::OpenFolder, 1 }, { FileOp::CreateUnnamed, 1 },
     { FileOp::Close, 1 }, { FileOp::Open, 1 }, { FileOp::Read, 1 }, { FileOp::Read, 2 }, { FileOp::Write, 1 },
     { FileOp::Truncate, 1 }, { FileOp::DataSync, 1 }, { FileOp::Close, 2 } };
@@ -77,6 +79,8 @@ struct FaultRow {
 const FaultRow kFaultRows[] = {
     { "AnyCard", kAnyCard, { FileOp::OpenFolder, 1 }, {}, S, S, CO },
     { "AnyCard", kAnyCard, { FileOp::CreateUnnamed, 1 }, {}, S, S, CO },
+    // The old file's mode cannot be read: the copy does without.
+    { "AnyCard", kAnyCard, { FileOp::Stat, 1 }, {}, S, S, S },
     { "AnyCard", kAnyCard, { FileOp::Chmod, 1 }, {}, S, S, S },
     { "AnyCard", kAnyCard, { FileOp::Write, 1 }, {}, WO, S, WO },
     { "AnyCard", kAnyCard, { FileOp::DataSync, 1 }, {}, WO, S, WO },
@@ -87,6 +91,7 @@ const FaultRow kFaultRows[] = {
     { "AnyCard", kAnyCard, { FileOp::Close, 2 }, {}, S, S, S },
 
     { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::CreateNamed, 1 }, {}, S, S, CO },
+    { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Stat, 1 }, {}, S, S, S },
     { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Chmod, 1 }, {}, S, S, S },
     { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::Write, 1 }, {}, WO, S, WO },
     { "NoUnnamedFiles", kNoUnnamedFiles, { FileOp::DataSync, 1 }, {}, WO, S, WO },
@@ -253,6 +258,7 @@ struct CrashRow {
 const CrashRow kCrashRows[] = {
     { "AnyCard", kAnyCard, {}, { FileOp::OpenFolder, 1 }, Holds::Old, false },
     { "AnyCard", kAnyCard, {}, { FileOp::CreateUnnamed, 1 }, Holds::Old, false },
+    { "AnyCard", kAnyCard, {}, { FileOp::Stat, 1 }, Holds::Old, false },
     { "AnyCard", kAnyCard, {}, { FileOp::Chmod, 1 }, Holds::Old, false },
     { "AnyCard", kAnyCard, {}, { FileOp::Write, 1 }, Holds::Old, false },
     { "AnyCard", kAnyCard, {}, { FileOp::DataSync, 1 }, Holds::Old, false },
@@ -265,6 +271,7 @@ const CrashRow kCrashRows[] = {
     { "AnyCard", kAnyCard, {}, { FileOp::Close, 2 }, Holds::New, false },
 
     { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::CreateNamed, 1 }, Holds::Old, false },
+    { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::Stat, 1 }, Holds::Old, true },
     { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::Chmod, 1 }, Holds::Old, true },
     { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::Write, 1 }, Holds::Old, true },
     { "NoUnnamedFiles", kNoUnnamedFiles, {}, { FileOp::DataSync, 1 }, Holds::Old, true },

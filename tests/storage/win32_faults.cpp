@@ -254,6 +254,19 @@ BOOL WINAPI FindCloseFaulty(HANDLE find)
     return Closing(find, Win32Op::FindClose, [&] { return armed->system.FindClose(find); });
 }
 
+BOOL WINAPI CreateDirectoryFaulty(LPCWSTR path, LPSECURITY_ATTRIBUTES security)
+{
+    return OnPath(
+        path, Win32Op::MakeFolder, FALSE, [&] { return armed->system.CreateDirectoryW(path, security); });
+}
+
+BOOL WINAPI GetDiskFreeSpaceExFaulty(
+    LPCWSTR path, PULARGE_INTEGER available, PULARGE_INTEGER total, PULARGE_INTEGER free)
+{
+    return OnPath(path, Win32Op::FreeSpace, FALSE,
+        [&] { return armed->system.GetDiskFreeSpaceExW(path, available, total, free); });
+}
+
 } // namespace
 
 const char* NameOf(Win32Op op)
@@ -295,6 +308,10 @@ const char* NameOf(Win32Op op)
         return "FindNext";
     case Win32Op::FindClose:
         return "FindClose";
+    case Win32Op::MakeFolder:
+        return "MakeFolder";
+    case Win32Op::FreeSpace:
+        return "FreeSpace";
     case Win32Op::Any:
         return "Any";
     }
@@ -331,6 +348,8 @@ Win32Faults::Win32Faults(
     calls.FindFirstFileExW = FindFirstFileExFaulty;
     calls.FindNextFileW = FindNextFileFaulty;
     calls.FindClose = FindCloseFaulty;
+    calls.CreateDirectoryW = CreateDirectoryFaulty;
+    calls.GetDiskFreeSpaceExW = GetDiskFreeSpaceExFaulty;
 }
 
 Win32Faults::~Win32Faults()

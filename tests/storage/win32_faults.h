@@ -34,6 +34,8 @@ enum class Win32Op {
     FindFirst, // FindFirstFileExW
     FindNext, // FindNextFileW
     FindClose, // FindClose
+    MakeFolder, // CreateDirectoryW
+    FreeSpace, // GetDiskFreeSpaceExW
     Any, // in a fault: a call of any kind
 };
 
