@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "console_twin_return.h"
+#include "font_config_preload.h"
 #include "named_file.h"
 #include "tform1.h"
 
@@ -16,8 +17,10 @@ int RunProgram(int argc, char* argv[])
         return AnswerOnConsole(commandLine);
     }
 
+    FontConfigPreload fontConfig;
     LetConsoleTwinReturn();
     QApplication application(argc, argv);
+    fontConfig.Wait();
     TForm1 Form1;
     Form1.show();
     if (!commandLine.path.isEmpty())

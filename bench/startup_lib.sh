@@ -90,8 +90,10 @@ bench_write_config() {
 }
 
 # Starts PROGRAM [ARG...] in a new empty folder, with CONFIG linked into it as
-# config.txt unless CONFIG is empty, and a copy of the folder BENCH_MP3 names
-# as its MP3 folder when that is set, and prints the probe's line.
+# config.txt unless CONFIG is empty, and the folder BENCH_MP3 names as its MP3
+# folder when that is set (its files linked, not copied, so that a start costs
+# the same whatever the tracks weigh and they stay in the page cache), and
+# prints the probe's line.
 # usage: [BENCH_MP3=FOLDER] bench_probe PROGRAM CONFIG [ARG...]
 bench_probe() {
     local run_program=$1 config=$2
@@ -102,7 +104,7 @@ bench_probe() {
         ln "$config" "$folder/config.txt" 2>/dev/null || cp "$config" "$folder/config.txt"
     fi
     if [ -n "${BENCH_MP3:-}" ]; then
-        cp -r "$BENCH_MP3" "$folder/MP3"
+        cp -rl "$BENCH_MP3" "$folder/MP3"
     fi
     local line status=0
     line=$("$probe" --idle-ms 300 "$folder" "$run_program" "$@" 2>"$bench_tmp/probe.err") || status=$?

@@ -4,10 +4,14 @@
 //   window is mapped;
 // - drawn: the time until that window's first complete picture is on the
 //   screen: the last drawing into it (as the X server's DAMAGE extension
-//   reports it) before it stands idle;
+//   reports it) before it stands idle; and the time of the last drawing of
+//   the whole window, so that a part drawn after the window's picture (a
+//   label filled in later) shows as the time between the two;
 // - the process's resident memory (VmRSS) and peak (VmHWM) once the window
 //   has stood idle, without drawing, for a while (--idle-ms, 300 by default),
-//   and how much it has read by then through read(2) and the like.
+//   how much it has read by then through read(2) and the like, and the
+//   processor time its main thread (the window's) has taken by then, which
+//   other programs' load changes far less than the time that passes.
 // It then closes the window as a window manager's close box does (a
 // WM_DELETE_WINDOW message) and waits for the program to end; a program that
 // has not ended 3 s later gets SIGTERM, then SIGKILL. It ends no process but
@@ -19,9 +23,11 @@
 // beyond those that Qt's development package brings.
 //
 // usage: startup_probe [--idle-ms N] [--timeout-ms N] FOLDER PROGRAM [ARG...]
-// Prints one line: "mapped_ms=M drawn_ms=D rss_kib=R hwm_kib=P read_kib=B
-// exit=E" (E is the exit code, or "signal-N"); drawn_ms is -1 when the server
-// has no DAMAGE extension, read_kib -1 when the kernel does not tell.
+// Prints one line: "mapped_ms=M whole_drawn_ms=W drawn_ms=D cpu_ms=C
+// rss_kib=R hwm_kib=P read_kib=B exit=E" (E is the exit code, or
+// "signal-N"); whole_drawn_ms and drawn_ms are -1 when
+// the server has no DAMAGE extension, cpu_ms and read_kib -1 when the kernel
+// does not tell.
 
 #include <X11/extensions/damagewire.h>
 #include <xcb/xcb.h>
@@ -141,12 +147,15 @@ public:
         Send(&request, sizeof request, kind);
     }
 
-    // The window drawn into, when `event` is a damage report.
-    bool IsDrawing(const xcb_generic_event_t* event, xcb_window_t& window) const
+    // The window drawn into and the rectangle drawn, when `event` is a damage
+    // report.
+    bool IsDrawing(const xcb_generic_event_t* event, xcb_window_t& window, xcb_rectangle_t& area) const
     {
         if (!available_ || (event->response_type & 0x7f) != firstEvent_ + XDamageNotify)
             return false;
-        std::memcpy(&window, reinterpret_cast<const char*>(event) + 4, sizeof window); // the drawable
+        const auto* bytes = reinterpret_cast<const char*>(event);
+        std::memcpy(&window, bytes + 4, sizeof window); // the drawable
+        std::memcpy(&area, bytes + 16, sizeof area);
         return true;
     }
 
@@ -166,11 +175,13 @@ private:
     bool available_ = false;
 };
 
-// VmRSS and VmHWM of a process, and the bytes it has read (rchar), in KiB.
+// VmRSS and VmHWM of a process and the bytes it has read (rchar), in KiB,
+// and the processor time of its main thread.
 struct ProcessUsage {
     long rssKiB = -1;
     long hwmKiB = -1;
     long readKiB = -1;
+    double mainThreadCpuMs = -1;
 };
 
 ProcessUsage ReadUsage(pid_t pid)
@@ -191,6 +202,12 @@ ProcessUsage ReadUsage(pid_t pid)
         if (field == "rchar:" && io >> bytes)
             usage.readKiB = static_cast<long>(bytes / 1024);
     }
+    // The first figure is the main thread's time on a processor, in ns: to
+    // the nanosecond, where /proc/PID/stat counts in ticks of 10 ms.
+    std::ifstream scheduled(folder + "/schedstat");
+    long long runNs = 0;
+    if (scheduled >> runNs)
+        usage.mainThreadCpuMs = static_cast<double>(runNs) / 1e6;
     return usage;
 }
 
@@ -320,7 +337,10 @@ int main(int argc, char** argv)
     // to stand idle. Each new top-level window is watched for drawing from
     // its creation on, before anyone can know whose it is.
     xcb_window_t window = XCB_WINDOW_NONE;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
     double mappedMs = -1;
+    double wholeDrawnMs = -1;
     double drawnMs = -1;
     const double deadline = start + timeoutMs;
     for (;;) {
@@ -341,13 +361,25 @@ int main(int argc, char** argv)
                     && WindowPid(x, mapped->window, netWmPid) == child) {
                     window = mapped->window;
                     mappedMs = now;
+                    const auto geometry
+                        = Owned(xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr));
+                    if (geometry) {
+                        width = geometry->width;
+                        height = geometry->height;
+                    }
                 }
                 break;
             }
-            default:
-                if (window != XCB_WINDOW_NONE && damage.IsDrawing(event, drawnInto) && drawnInto == window)
+            default: {
+                xcb_rectangle_t area {};
+                if (window != XCB_WINDOW_NONE && damage.IsDrawing(event, drawnInto, area)
+                    && drawnInto == window) {
+                    if (area.x == 0 && area.y == 0 && area.width == width && area.height == height)
+                        wholeDrawnMs = now;
                     drawnMs = now;
+                }
                 break;
+            }
             }
             std::free(event);
         }
@@ -406,7 +438,9 @@ int main(int argc, char** argv)
     }
     xcb_disconnect(x);
 
-    std::printf("mapped_ms=%.3f drawn_ms=%.3f rss_kib=%ld hwm_kib=%ld read_kib=%ld exit=%s\n", mappedMs,
-        drawnMs, usage.rssKiB, usage.hwmKiB, usage.readKiB, exitText.c_str());
+    std::printf("mapped_ms=%.3f whole_drawn_ms=%.3f drawn_ms=%.3f cpu_ms=%.3f rss_kib=%ld hwm_kib=%ld "
+                "read_kib=%ld exit=%s\n",
+        mappedMs, wholeDrawnMs, drawnMs, usage.mainThreadCpuMs, usage.rssKiB, usage.hwmKiB, usage.readKiB,
+        exitText.c_str());
     return 0;
 }

@@ -1,9 +1,11 @@
 // Measures the audio check of a card's tracks (ReadTrackAudio) on the 21
 // tracks of a full drum, each 5 MiB of MP3 audio behind a 1 MiB ID3v2 tag
 // holding a cover picture, read from the page cache. Prints the time for all
-// 21, the reads each track takes, and the peak memory beside that of the same
-// check with 64 KiB tags, each measured in a child process so the two peaks
-// do not mix. The tags are passed over unread, so the two should be equal.
+// 21, the time of the whole card check as the window runs it, again and as
+// the first check of a new process (the window's at start-up), the reads each
+// track takes, and the peak memory beside that of the same check with 64 KiB
+// tags, each measured in a child process so the two peaks do not mix. The
+// tags are passed over unread, so the two should be equal.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +36,8 @@ constexpr std::size_t kSmallTagBytes = 64 * 1024;
 constexpr int kTimedRuns = 9;
 constexpr int kPeakRuns = 3;
 constexpr double kTargetSeconds = 0.050;
+// The whole check runs beside the window's start-up, which it must not delay.
+constexpr double kTargetWholeCheckSeconds = 0.002;
 constexpr double kTargetReadsPerTrack = 30;
 constexpr double kTargetGrowthMiB = 0.1;
 // 5 MiB of 128 kbit/s at 44.1 kHz: 12,572 frames of 1152 samples.
@@ -41,6 +45,9 @@ constexpr const char* kExpectedLength = "5:28";
 // Run as a child with this argument and a folder, the program checks the
 // folder's tracks and prints its peak memory in KiB on standard output.
 constexpr const char* kPeakArgument = "--peak";
+// Run as a child with this argument and a card's folder, the program checks
+// the card once and prints how long that took, in microseconds.
+constexpr const char* kFirstCheckArgument = "--first-check";
 
 std::string TempFolder()
 {
@@ -243,6 +250,18 @@ int Measure(const std::filesystem::path& root)
     std::sort(wholeRuns.begin(), wholeRuns.end());
     const double wholeMedian = wholeRuns[wholeRuns.size() / 2];
 
+    // The window's first check at start-up is its process's first: nothing of
+    // the check's code or of libmpg123 has run there yet.
+    std::vector<double> firstRuns;
+    for (int i = 0; i < kTimedRuns; ++i) {
+        const long micros = NumberFromRunOfItself({ kFirstCheckArgument, card.string() });
+        if (micros < 0)
+            return 1;
+        firstRuns.push_back(static_cast<double>(micros) / 1e6);
+    }
+    std::sort(firstRuns.begin(), firstRuns.end());
+    const double firstMedian = firstRuns[firstRuns.size() / 2];
+
     int mostReads = 0;
     int allReads = 0;
     std::size_t allBytes = 0;
@@ -265,8 +284,11 @@ int Measure(const std::filesystem::path& root)
     std::printf("  %-36s best %6.2f ms  median %6.2f ms  target: under %.0f ms  %s\n", "all 21 tracks",
         runs.front() * 1e3, median * 1e3, kTargetSeconds * 1e3, median < kTargetSeconds ? "met" : "MISSED");
     std::printf("  %-36s best %6.2f ms  median %6.2f ms  target: under %.0f ms  %s\n",
-        "the whole card check (RunCardCheck)", wholeRuns.front() * 1e3, wholeMedian * 1e3, kTargetSeconds * 1e3,
-        wholeMedian < kTargetSeconds ? "met" : "MISSED");
+        "the whole card check (RunCardCheck)", wholeRuns.front() * 1e3, wholeMedian * 1e3,
+        kTargetWholeCheckSeconds * 1e3, wholeMedian < kTargetWholeCheckSeconds ? "met" : "MISSED");
+    std::printf("  %-36s best %6.2f ms  median %6.2f ms  target: under %.0f ms  %s\n",
+        "  as a new process's first", firstRuns.front() * 1e3, firstMedian * 1e3,
+        kTargetWholeCheckSeconds * 1e3, firstMedian < kTargetWholeCheckSeconds ? "met" : "MISSED");
     std::printf("  %-36s %6.1f (most %d), %.1f KiB read  target: under %.0f  %s\n", "reads per track",
         static_cast<double>(allReads) / kTracks, mostReads, static_cast<double>(allBytes) / kTracks / 1024,
         kTargetReadsPerTrack, mostReads < kTargetReadsPerTrack ? "met" : "MISSED");
@@ -281,6 +303,13 @@ int Measure(const std::filesystem::path& root)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string_view(argv[1]) == kFirstCheckArgument) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!CheckCard(argv[2]))
+            return 1;
+        std::printf("%.0f\n", SecondsSince(start) * 1e6);
+        return 0;
+    }
     if (argc == 3 && std::string_view(argv[1]) == kPeakArgument) {
         for (int i = 0; i < kPeakRuns; ++i)
             if (!CheckTracks(argv[2]))

@@ -7,8 +7,6 @@ TrackBlocks::TrackBlocks(TrackSource& source, std::int64_t size)
     : source_(source)
     , size_(size)
 {
-    for (Block& block : blocks_)
-        block.bytes.resize(kBlockBytes);
 }
 
 const TrackBlocks::Block* TrackBlocks::Held(std::int64_t start)
@@ -21,7 +19,7 @@ const TrackBlocks::Block* TrackBlocks::Held(std::int64_t start)
     }
     lastUsed_ = 1 - lastUsed_;
     Block& block = blocks_[lastUsed_];
-    const std::optional<std::size_t> read = source_.ReadAt(start, block.bytes.data(), block.bytes.size());
+    const std::optional<std::size_t> read = source_.ReadAt(start, block.bytes.get(), kBlockBytes);
     if (!read) {
         readFailed_ = true;
         block.start = -1;
@@ -44,7 +42,7 @@ std::optional<std::size_t> TrackBlocks::Copy(std::int64_t offset, std::byte* out
         if (inBlock >= block->length)
             break; // the file is shorter than its size said
         const std::size_t n = std::min(count - copied, block->length - inBlock);
-        std::memcpy(out + copied, block->bytes.data() + inBlock, n);
+        std::memcpy(out + copied, block->bytes.get() + inBlock, n);
         copied += n;
         offset += static_cast<std::int64_t>(n);
     }

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "track_source.h"
 
@@ -27,7 +27,8 @@ public:
 
 private:
     struct Block {
-        std::vector<std::byte> bytes;
+        // Not cleared: only the bytes a read has put there are ever copied out.
+        std::unique_ptr<std::byte[]> bytes = std::make_unique_for_overwrite<std::byte[]>(kBlockBytes);
         std::int64_t start = -1; // none held yet
         std::size_t length = 0;
     };

@@ -5,23 +5,24 @@
 # on apt's lock).
 
 # scripts/run.sh: the program; a track's audio is read with libmpg123, a device's file system with
-# libblkid.
-program_packages=(cmake g++ make pkg-config qt6-base-dev libmpg123-dev libblkid-dev fonts-liberation2)
+# libblkid, and the font configuration is read early with fontconfig.
+program_packages=(cmake g++ make pkg-config qt6-base-dev libmpg123-dev libblkid-dev libfontconfig-dev
+    fonts-liberation2)
 # The tools that make FAT and exFAT cards in image files and mount them through FUSE, for the tests of
 # a real card (tests/card/card_image.sh).
 card_image_packages=(dosfstools fusefat exfatprogs exfat-fuse)
 # scripts/test.sh --quick: the settings, storage, card, window and app tests.
 quick_test_packages=(cmake g++ ninja-build ccache pkg-config qt6-base-dev libmpg123-dev libblkid-dev
-    libgtest-dev fonts-liberation2 "${card_image_packages[@]}")
+    libfontconfig-dev libgtest-dev fonts-liberation2 "${card_image_packages[@]}")
 # scripts/test.sh: every test on Linux, the end-to-end tests on a virtual X display and over AT-SPI, and
 # the fuzzer (clang with its sanitizer and libFuzzer runtimes).
 linux_test_packages=(cmake g++ make ninja-build ccache pkg-config qt6-base-dev libmpg123-dev libblkid-dev
-    libgtest-dev fonts-liberation2 "${card_image_packages[@]}"
+    libfontconfig-dev libgtest-dev fonts-liberation2 "${card_image_packages[@]}"
     xvfb xauth xdotool x11-utils evilwm clang libclang-rt-14-dev
     dbus-daemon dbus-session-bus-common at-spi2-core python3-pyatspi)
 # scripts/package-test.sh: CPack's Debian generator needs file; the package's time comes from git.
 package_test_packages=(cmake g++ make ccache pkg-config qt6-base-dev libmpg123-dev libblkid-dev
-    fonts-liberation2 dpkg-dev file git lintian desktop-file-utils appstream xvfb xdotool)
+    libfontconfig-dev fonts-liberation2 dpkg-dev file git lintian desktop-file-utils appstream xvfb xdotool)
 # scripts/windows-qt.sh: Qt for Windows from Debian's source package, with the host Qt's tools.
 windows_qt_packages=(dpkg-dev cmake ninja-build qt6-base-dev qt6-base-dev-tools g++-mingw-w64-x86-64-posix)
 # scripts/windows-mpg123.sh: libmpg123 for Windows from Debian's source package, at the version of the

@@ -88,13 +88,15 @@ void TForm1::CheckCard()
         return;
     cardCheckAsked_ = true;
     QTimer::singleShot(0, this, [this] {
-        cardCheckAsked_ = false;
-        StartCardCheck();
+        if (cardCheckAsked_)
+            StartCardCheck();
     });
 }
 
 void TForm1::StartCardCheck()
 {
+    // This check answers every ask before it.
+    cardCheckAsked_ = false;
     if (ViewerSettings.ConfigPath.empty()) {
         CardCheck->hide();
         return;

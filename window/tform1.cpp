@@ -20,6 +20,7 @@
 #include "setting_labels.h"
 #include "shortcuts.h"
 #include "status_label.h"
+#include "temporary_application_font.h"
 #include "warning_label.h"
 #include "window_accessibility.h"
 
@@ -62,7 +63,10 @@ TForm1::TForm1(QWidget* parent)
     QFont windowFont(QStringLiteral("Arial"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
-    CreateControls();
+    {
+        const TemporaryApplicationFont whileCreating(windowFont);
+        CreateControls();
+    }
     ConnectHandlers();
     ApplyFocusPolicy(this);
     ConnectDesktop();
@@ -73,7 +77,10 @@ TForm1::TForm1(QWidget* parent)
     move(desktop.center() - rect().center());
 
     RunHandler(this, [this] { FormCreate(); });
-    CheckCard();
+    // At once, not once the event loop runs: the card is read while the
+    // window is being shown, so that what it finds is usually there for the
+    // window's first picture.
+    StartCardCheck();
     Button1->setFocus();
 }
 

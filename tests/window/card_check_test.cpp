@@ -3,7 +3,9 @@
 // else. The rules themselves are tested without a window (tests/card).
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -117,6 +119,40 @@ TEST_P(CardTest, SaysWhatTheCardHoldsAndWarnsOfWhatIsAmiss)
 
 INSTANTIATE_TEST_SUITE_P(Window, CardTest, ::testing::ValuesIn(kCards),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every text the label shows or is drawn with, as a screen reader (which reads
+// it out when it shows) and the user see it.
+class TextsSeen : public QObject {
+public:
+    std::vector<std::string> texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Paint) {
+            const std::string text = static_cast<QLabel*>(watched)->text().toStdString();
+            if (texts.empty() || texts.back() != text)
+                texts.push_back(text);
+        }
+        return false;
+    }
+};
+
+TEST_F(CardCheckTest, AtStartUpTheLabelShowsOnlyWhatTheCheckFound)
+{
+    ASSERT_NO_FATAL_FAILURE(PutTracks(Tracks(1, 10)));
+    ASSERT_NO_FATAL_FAILURE(PutConfig(ConfigWithValues(kTwelveSlides)));
+    ASSERT_TRUE(changedDir_);
+    TextsSeen seen;
+    form_ = std::make_unique<TForm1>();
+    form_->CardCheck->installEventFilter(&seen);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    WaitForCardCheck(*form_);
+
+    EXPECT_EQ(seen.texts, std::vector<std::string> { "MP3 tracks: 10 of 12 found, none for slides 11, 12" });
+    EXPECT_TRUE(form_->CardCheck->isVisible());
+}
 
 TEST_F(CardCheckTest, TheTooltipGivesEveryFindingThenTheDetails)
 {

@@ -2,11 +2,13 @@
 // limits have run once, or the settings of the config.txt found in the
 // working directory.
 #include <QApplication>
+#include <QFont>
 #include <QPushButton>
 
 #include <ostream>
 #include <sstream>
 
+#include "edit_field.h"
 #include "window_fixture.h"
 
 namespace {
@@ -173,5 +175,16 @@ TEST_P(StartUpTest, ShowsEveryControlConsistent)
 
 INSTANTIATE_TEST_SUITE_P(Window, StartUpTest, ::testing::ValuesIn(kStartUps),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The window lends its font to the application while it creates its fields;
+// the dialogs and messages it opens later have the desktop's, as before.
+TEST_F(WindowTest, LeavesTheApplicationsFontAsItWas)
+{
+    const QFont before = QApplication::font();
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+
+    EXPECT_EQ(QApplication::font(), before);
+    EXPECT_EQ(form_->Edit2->font(), form_->font());
+}
 
 } // namespace
