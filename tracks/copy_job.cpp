@@ -46,33 +46,31 @@ void CopyJob::Start()
 {
     running_ = true;
     progressTimer_.start();
-    std::thread(
-        [shared = shared_, folder = mp3Folder_, items = items_] {
-            std::uint64_t before = 0;
-            std::size_t copied = 0;
-            TrackOutcome outcome;
-            for (std::size_t i = 0; i < items.size() && outcome.IsDone(); ++i) {
-                shared->file = i;
-                const Item& item = items[i];
-                CopyControl control;
-                control.progress = [&shared, before](std::uint64_t done) { shared->bytes = before + done; };
-                control.cancel = &shared->cancel;
-                outcome = CopyTrack(folder, { item.source, item.name, item.replaced }, control);
-                if (outcome.IsDone())
-                    ++copied;
-                before += item.bytes;
-            }
-            const std::lock_guard lock(shared->mutex);
-            if (CopyJob* job = shared->receiver)
-                QMetaObject::invokeMethod(
-                    job,
-                    [shared, copied, outcome] {
-                        if (CopyJob* job = shared->receiver)
-                            job->TakeEnd(copied, outcome);
-                    },
-                    Qt::QueuedConnection);
-        })
-        .detach();
+    std::thread([shared = shared_, folder = mp3Folder_, items = items_] {
+        std::uint64_t before = 0;
+        std::size_t copied = 0;
+        TrackOutcome outcome;
+        for (std::size_t i = 0; i < items.size() && outcome.IsDone(); ++i) {
+            shared->file = i;
+            const Item& item = items[i];
+            CopyControl control;
+            control.progress = [&shared, before](std::uint64_t done) { shared->bytes = before + done; };
+            control.cancel = &shared->cancel;
+            outcome = CopyTrack(folder, { item.source, item.name, item.replaced }, control);
+            if (outcome.IsDone())
+                ++copied;
+            before += item.bytes;
+        }
+        const std::lock_guard lock(shared->mutex);
+        if (CopyJob* job = shared->receiver)
+            QMetaObject::invokeMethod(
+                job,
+                [shared, copied, outcome] {
+                    if (CopyJob* job = shared->receiver)
+                        job->TakeEnd(copied, outcome);
+                },
+                Qt::QueuedConnection);
+    }).detach();
 }
 
 void CopyJob::Cancel()

@@ -75,14 +75,17 @@ QString TrackFailureText(const TrackOutcome& outcome, const QString& track)
     const QString meaning = Meaning(outcome.trouble);
     const QString system = FromUtf8(outcome.systemText);
     if (!meaning.isEmpty())
-        text += QStringLiteral(": ") + meaning + (system.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(system));
+        text += QStringLiteral(": ") + meaning
+            + (system.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(system));
     else if (!system.isEmpty())
         text += QStringLiteral(": ") + system;
     text += QLatin1Char('.');
     if (outcome.newTrackPlaced)
-        text += QStringLiteral(" The new track is on the card, but the slide may still hold its old track beside it.");
+        text += QStringLiteral(
+            " The new track is on the card, but the slide may still hold its old track beside it.");
     if (!outcome.leftovers.empty())
-        text += QStringLiteral(" A hidden file of the change is left on the card; it is cleared up the next time this "
-                               "window opens on the card.");
+        text += QStringLiteral(
+            " A hidden file of the change is left on the card; it is cleared up the next time this "
+            "window opens on the card.");
     return text;
 }

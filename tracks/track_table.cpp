@@ -36,8 +36,8 @@ QStringList LocalFiles(const QMimeData* data)
 TrackTable::TrackTable(QWidget* parent)
     : QTableWidget(0, 4, parent)
 {
-    setHorizontalHeaderLabels(
-        { QStringLiteral("Slide"), QStringLiteral("Track"), QStringLiteral("Length"), QStringLiteral("State") });
+    setHorizontalHeaderLabels({ QStringLiteral("Slide"), QStringLiteral("Track"), QStringLiteral("Length"),
+        QStringLiteral("State") });
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(kTrack, QHeaderView::Stretch);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -64,8 +64,8 @@ void TrackTable::Show(const CardTracks& card)
         const int row = static_cast<int>(i);
         const auto cell = [this, row](int column, const std::string& text, bool editable) {
             auto* item = new QTableWidgetItem(FromUtf8(text));
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled
-                | Qt::ItemIsDropEnabled;
+            Qt::ItemFlags flags
+                = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
             if (editable)
                 flags |= Qt::ItemIsEditable;
             item->setFlags(flags);
@@ -100,7 +100,8 @@ void TrackTable::SelectSlide(std::int32_t slide)
 QMimeData* TrackTable::DragData(std::int32_t slide) const
 {
     auto* data = new QMimeData;
-    data->setData(kSlideMime, QByteArray::number(QCoreApplication::applicationPid()) + ' '
+    data->setData(kSlideMime,
+        QByteArray::number(QCoreApplication::applicationPid()) + ' '
             + QByteArray::number(reinterpret_cast<quintptr>(this)) + ' ' + QByteArray::number(slide));
     return data;
 }

@@ -191,7 +191,8 @@ void TracksDialog::ConnectActions()
     connect(Table, &TrackTable::SlidesSwapped, this, &TracksDialog::SwapSlides, Qt::QueuedConnection);
     connect(
         Table, &TrackTable::FilesDropped, this,
-        [this](std::int32_t slide, const QStringList& paths) { AddFiles(paths, slide); }, Qt::QueuedConnection);
+        [this](std::int32_t slide, const QStringList& paths) { AddFiles(paths, slide); },
+        Qt::QueuedConnection);
     connect(Table, &TrackTable::RemarkEdited, this, &TracksDialog::Rename, Qt::QueuedConnection);
     connect(Table, &QTableWidget::itemSelectionChanged, this, [this] { SetBusy(copy_ != nullptr); });
 }
@@ -214,8 +215,8 @@ void TracksDialog::Refresh()
 void TracksDialog::SetBusy(bool busy)
 {
     const std::int32_t selected = Table->SelectedSlide();
-    const bool hasTracks
-        = selected > 0 && static_cast<std::size_t>(selected) <= card_.slides.size() && card_.slides[selected - 1].count > 0;
+    const bool hasTracks = selected > 0 && static_cast<std::size_t>(selected) <= card_.slides.size()
+        && card_.slides[selected - 1].count > 0;
     Table->setEnabled(!busy);
     AddTracks->setEnabled(!busy && card_.folder != Mp3Folder::Unreadable);
     MoveTrackUp->setEnabled(!busy && selected > 1);
@@ -240,7 +241,8 @@ bool TracksDialog::ConfirmDeleting(const QString& question, const QStringList& n
 {
     QMessageBox box(QMessageBox::Question, windowTitle(),
         question + QStringLiteral("\n\n") + Lines(names)
-            + QStringLiteral("\n\nA card has no recycle bin: a track deleted from it cannot be brought back."),
+            + QStringLiteral(
+                "\n\nA card has no recycle bin: a track deleted from it cannot be brought back."),
         QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
@@ -249,8 +251,8 @@ bool TracksDialog::ConfirmDeleting(const QString& question, const QStringList& n
 
 void TracksDialog::Add()
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Add MP3 tracks"), QDir::homePath(),
-        QStringLiteral("MP3 audio (*.mp3 *.MP3);;All files (*)"));
+    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Add MP3 tracks"),
+        QDir::homePath(), QStringLiteral("MP3 audio (*.mp3 *.MP3);;All files (*)"));
     if (!paths.isEmpty())
         AddFiles(paths, Table->SelectedSlide());
 }
@@ -282,14 +284,16 @@ void TracksDialog::AddFiles(const QStringList& paths, std::int32_t slide)
             return count == 1 ? QStringLiteral("1 slide") : QStringLiteral("%1 slides").arg(count);
         };
         if (slide > 0)
-            Fail(QStringLiteral("Nothing was copied: %1 files, but only %2, from slide %3 on, can take them, one file "
-                                "a slide.")
+            Fail(QStringLiteral(
+                "Nothing was copied: %1 files, but only %2, from slide %3 on, can take them, one file "
+                "a slide.")
                      .arg(sources.size())
                      .arg(slidesText(plan.slidesThatCanTake))
                      .arg(slide));
         else
-            Fail(QStringLiteral("Nothing was copied: %1 files, but only %2 %3 no track. Select a slide to copy the "
-                                "files to it and the slides after it, one file a slide.")
+            Fail(QStringLiteral(
+                "Nothing was copied: %1 files, but only %2 %3 no track. Select a slide to copy the "
+                "files to it and the slides after it, one file a slide.")
                      .arg(sources.size())
                      .arg(slidesText(plan.slidesThatCanTake))
                      .arg(plan.slidesThatCanTake == 1 ? QStringLiteral("has") : QStringLiteral("have")));
@@ -317,7 +321,8 @@ void TracksDialog::AddFiles(const QStringList& paths, std::int32_t slide)
     // free space leaves a full card to the copy itself, which takes its
     // partial file away.
     const FreeSpace free = FreeBytes(folderThere ? mp3Folder_ : cardFolder_);
-    if (const std::uint64_t needed = BytesNeeded(sizes, free.clusterBytes); free.freeBytes && *free.freeBytes < needed) {
+    if (const std::uint64_t needed = BytesNeeded(sizes, free.clusterBytes);
+        free.freeBytes && *free.freeBytes < needed) {
         Fail(QStringLiteral("The card has %1 MB free; the tracks need %2 MB")
                  .arg(Megabytes(*free.freeBytes, std::floor), Megabytes(needed, std::ceil)));
         return;
@@ -390,9 +395,11 @@ void TracksDialog::CopyEnded()
         }
         Fail(QStringLiteral("Copying was cancelled; the file under way was taken away. ") + kept);
     } else {
-        const QString underWay = job->Copied() < job->Items().size() ? Text(job->Items()[job->Copied()].name) : QString();
+        const QString underWay
+            = job->Copied() < job->Items().size() ? Text(job->Items()[job->Copied()].name) : QString();
         Fail(TrackFailureText(outcome, underWay)
-            + QStringLiteral("\n\nThe file under way was taken away; the table shows what the card holds now. ")
+            + QStringLiteral(
+                "\n\nThe file under way was taken away; the table shows what the card holds now. ")
             + kept);
     }
     if (closeWhenCopyEnds_)
@@ -411,9 +418,12 @@ void TracksDialog::SwapSlides(std::int32_t a, std::int32_t b)
     Table->SelectSlide(b);
     Refresh();
     if (!swapped.IsDone())
-        Fail(TrackFailureText(swapped, QString()) + QStringLiteral("\n\nThe table shows what the card holds now."));
+        Fail(TrackFailureText(swapped, QString())
+            + QStringLiteral("\n\nThe table shows what the card holds now."));
     else
-        ShowResult(QStringLiteral("The tracks of slides %1 and %2 changed places").arg(std::min(a, b)).arg(std::max(a, b)));
+        ShowResult(QStringLiteral("The tracks of slides %1 and %2 changed places")
+                       .arg(std::min(a, b))
+                       .arg(std::max(a, b)));
 }
 
 void TracksDialog::MoveSelected(std::int32_t step)
@@ -442,7 +452,8 @@ void TracksDialog::Remove()
     const TrackOutcome removed = RemoveTracks(mp3Folder_, files);
     Refresh();
     if (!removed.IsDone())
-        Fail(TrackFailureText(removed, QString()) + QStringLiteral("\n\nThe table shows what the card holds now."));
+        Fail(TrackFailureText(removed, QString())
+            + QStringLiteral("\n\nThe table shows what the card holds now."));
     else
         ShowResult(QStringLiteral("Slide %1 has no track now").arg(slide));
 }
@@ -465,9 +476,11 @@ void TracksDialog::Rename(std::int32_t slide, const QString& remark)
     const TrackOutcome renamed = RenameTrack(mp3Folder_, from, to);
     Refresh();
     if (renamed.trouble == CardTrouble::NameTaken)
-        Fail(QStringLiteral("The card holds a file named %1 already; the track keeps its name.").arg(Text(to)));
+        Fail(QStringLiteral("The card holds a file named %1 already; the track keeps its name.")
+                 .arg(Text(to)));
     else if (!renamed.IsDone())
-        Fail(TrackFailureText(renamed, QString()) + QStringLiteral("\n\nThe table shows what the card holds now."));
+        Fail(TrackFailureText(renamed, QString())
+            + QStringLiteral("\n\nThe table shows what the card holds now."));
     else
         ShowResult(QStringLiteral("Slide %1's track is named %2").arg(slide).arg(Text(to)));
 }
@@ -490,8 +503,9 @@ void TracksDialog::closeEvent(QCloseEvent* event)
     }
     event->ignore();
     QMessageBox box(QMessageBox::Question, windowTitle(),
-        QStringLiteral("Tracks are being copied to the card. Cancel the copy and close?\n\nThe file under way is "
-                       "taken away; the files copied so far stay."),
+        QStringLiteral(
+            "Tracks are being copied to the card. Cancel the copy and close?\n\nThe file under way is "
+            "taken away; the files copied so far stay."),
         QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);

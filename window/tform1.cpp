@@ -144,7 +144,8 @@ void TForm1::CreateControls()
     CardCheck = Create<WarningLabel>(this, "CardCheck", { 16, 218, 256, 58 });
     CardCheck->hide();
     // Under "Cancel and exit", in the column of the command buttons.
-    TracksButton = Create<QPushButton>(this, "TracksButton", { 600, 92, 96, 25 }, QStringLiteral("Tracks\u2026"));
+    TracksButton
+        = Create<QPushButton>(this, "TracksButton", { 600, 92, 96, 25 }, QStringLiteral("Tracks\u2026"));
     TracksButton->setToolTip(QStringLiteral("Put the MP3 tracks for the slides on the card"));
     TracksButton->setEnabled(false);
 
@@ -156,8 +157,9 @@ void TForm1::CreateControls()
     Label4->setBuddy(Edit6);
     Edit1->setAccessibleName(QStringLiteral("Configuration file"));
 
-    const QWidget* tabOrder[] = { Button1, Edit1, Button2, RadioButton1, RadioButton2, Edit2, CheckBox1,
-        Edit3, CheckBox2, Edit4, Edit5, CheckBox3, CheckBox4, CheckBox5, Edit6, Button3, Button4, TracksButton };
+    const QWidget* tabOrder[]
+        = { Button1, Edit1, Button2, RadioButton1, RadioButton2, Edit2, CheckBox1, Edit3, CheckBox2, Edit4,
+              Edit5, CheckBox3, CheckBox4, CheckBox5, Edit6, Button3, Button4, TracksButton };
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(const_cast<QWidget*>(tabOrder[i - 1]), const_cast<QWidget*>(tabOrder[i]));
 }
@@ -193,7 +195,8 @@ void TForm1::ConnectDesktop()
 {
     AddCommandShortcuts(this, Button1, Button2, Button3, Button4);
     AcceptFileDrops(
-        this, [this](const QString& path) { OpenFile(path); }, [this](const QStringList& files) { OpenTracks(files); });
+        this, [this](const QString& path) { OpenFile(path); },
+        [this](const QStringList& files) { OpenTracks(files); });
 }
 
 void TForm1::OpenFile(const QString& path)

@@ -32,8 +32,8 @@ protected:
 
 TEST_P(RealCardCheckTest, SaysWhetherTheViewerReadsTheCard)
 {
-    std::ofstream(card_.Root() / "config.txt", std::ios::binary) << ConfigWithValues(
-        "[A=2]\r\n[B=0]\r\n[C=0]\r\n[D=0]\r\n[E=0]\r\n[F=1]\r\n[H=30]\r\n");
+    std::ofstream(card_.Root() / "config.txt", std::ios::binary)
+        << ConfigWithValues("[A=2]\r\n[B=0]\r\n[C=0]\r\n[D=0]\r\n[E=0]\r\n[F=1]\r\n[H=30]\r\n");
     std::filesystem::create_directory(card_.Root() / "MP3");
     for (const char* name : { "0001 Welcome.mp3", "0002 Canal.mp3" })
         std::ofstream(card_.Root() / "MP3" / name, std::ios::binary) << FixtureBytes("audio/track.mp3");
@@ -44,7 +44,8 @@ TEST_P(RealCardCheckTest, SaysWhetherTheViewerReadsTheCard)
     EXPECT_EQ(answer.err, "");
     EXPECT_NE(answer.out.find("\nMP3 tracks: 2 of 2 found\n"), std::string::npos) << answer.out;
     if (GetParam().finding)
-        EXPECT_NE(answer.out.find(std::string("\n") + GetParam().finding + "\n"), std::string::npos) << answer.out;
+        EXPECT_NE(answer.out.find(std::string("\n") + GetParam().finding + "\n"), std::string::npos)
+            << answer.out;
     else
         EXPECT_EQ(answer.out.find("The card is formatted"), std::string::npos) << answer.out;
 }

@@ -71,8 +71,8 @@ TEST_F(RealCardTracksTest, WhatTheTableSaysIsWhatCheckSaysAndTheCardStaysClean)
                      .arg(row + 1)
                      .arg(dialog.Table->item(row, 1)->text(), dialog.Table->item(row, 3)->text());
     EXPECT_EQ(table, QStringList({ "1 Canal tour ready", "2 Welcome ready", "3  no track" }));
-    const QStringList files
-        = QDir(QString::fromStdString(PathText(card_.Root() / "MP3"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList files = QDir(QString::fromStdString(PathText(card_.Root() / "MP3")))
+                                  .entryList(QDir::Files | QDir::Hidden, QDir::Name);
     EXPECT_EQ(files, QStringList({ "0001 Canal tour.mp3", "0002 Welcome.mp3" }));
 
     QProcess check;
@@ -82,14 +82,16 @@ TEST_F(RealCardTracksTest, WhatTheTableSaysIsWhatCheckSaysAndTheCardStaysClean)
     const std::string out = check.readAllStandardOutput().toStdString();
     EXPECT_EQ(check.exitCode(), 1) << out;
     EXPECT_NE(out.find("\nMP3 tracks: 2 of 3 found, none for slide 3\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\n  Slide 1: 0001 Canal tour.mp3 (0:01)\n  Slide 2: 0002 Welcome.mp3 (0:01)\n  Slide 3: no track\n"),
+    EXPECT_NE(out.find("\n  Slide 1: 0001 Canal tour.mp3 (0:01)\n  Slide 2: 0002 Welcome.mp3 (0:01)\n  Slide "
+                       "3: no track\n"),
         std::string::npos)
         << out;
 
     dialog.close();
     card_.Unmount();
     QProcess fsck;
-    fsck.start(QStringLiteral("fsck.vfat"), { QStringLiteral("-n"), QString::fromStdString(card_.Image().string()) });
+    fsck.start(QStringLiteral("fsck.vfat"),
+        { QStringLiteral("-n"), QString::fromStdString(card_.Image().string()) });
     ASSERT_TRUE(fsck.waitForFinished(60000));
     EXPECT_EQ(fsck.exitCode(), 0) << fsck.readAllStandardOutput().toStdString();
 }

@@ -47,7 +47,8 @@ protected:
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-        ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        ASSERT_EQ(
+            file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
     }
     void PutTrack(const QString& name, const std::string& bytes = FixtureBytes("audio/track.mp3")) const
     {
@@ -136,8 +137,8 @@ TEST_F(TracksDialogTest, AddedFilesGoToTheSelectedSlideAndTheOnesAfterItUnderThe
 {
     PutTrack(QStringLiteral("0001 Welcome.mp3"));
     Open(5);
-    const QStringList sources = { PutSource(QStringLiteral("Canal tour.mp3")),
-        PutSource(QStringLiteral("03 - Rijksmuseum.mp3")) };
+    const QStringList sources
+        = { PutSource(QStringLiteral("Canal tour.mp3")), PutSource(QStringLiteral("03 - Rijksmuseum.mp3")) };
     dialog_->Table->SelectSlide(3);
 
     bool chosen = false;
@@ -212,7 +213,8 @@ TEST_F(TracksDialogTest, NothingIsCopiedWhenAFileHoldsNoMp3AudioOrTheFilesDoNotF
 
     AnswerNextMessage(said, QMessageBox::Ok);
     dialog_->AddFiles({ mp3, mp3 }, 3);
-    EXPECT_EQ(said, "Nothing was copied: 2 files, but only 1 slide, from slide 3 on, can take them, one file a slide.");
+    EXPECT_EQ(said,
+        "Nothing was copied: 2 files, but only 1 slide, from slide 3 on, can take them, one file a slide.");
 
     EXPECT_EQ(OnCard(), QStringList({ "0001 Kept.mp3" }));
 }
@@ -296,7 +298,8 @@ TEST_F(TracksDialogTest, CancelStopsTheCopyAndTakesAwayThePartialFile)
 {
     Open(3);
     // Large enough that the copy is under way when Cancel comes.
-    const QString big = PutSource(QStringLiteral("big.mp3"), FixtureBytes("audio/track.mp3") + std::string(96 << 20, '\0'));
+    const QString big
+        = PutSource(QStringLiteral("big.mp3"), FixtureBytes("audio/track.mp3") + std::string(96 << 20, '\0'));
     const QString small = PutSource(QStringLiteral("small.mp3"));
 
     QString said;
@@ -318,7 +321,8 @@ TEST_F(TracksDialogTest, CancelStopsTheCopyAndTakesAwayThePartialFile)
 TEST_F(TracksDialogTest, TheProgressNamesTheFileAndCountsFilesAndMegabytes)
 {
     Open(2);
-    const QString a = PutSource(QStringLiteral("a.mp3"), FixtureBytes("audio/track.mp3") + std::string(3 << 20, '\0'));
+    const QString a
+        = PutSource(QStringLiteral("a.mp3"), FixtureBytes("audio/track.mp3") + std::string(3 << 20, '\0'));
     const QString b = PutSource(QStringLiteral("b.mp3"));
 
     dialog_->AddFiles({ a, b });

@@ -58,7 +58,8 @@ TEST_F(TracksWindowTest, CtrlTOpensTheWindowOnTheCardsFolderWithARowForEachSlide
 
 TEST_F(TracksWindowTest, Mp3FilesDroppedOnTheWindowAreAddedToTheSlidesWithoutATrack)
 {
-    ASSERT_NO_FATAL_FAILURE(PutConfig(ConfigWithValues("[A=2]\r\n[B=0]\r\n[C=0]\r\n[D=0]\r\n[E=0]\r\n[F=1]\r\n[H=9]\r\n")));
+    ASSERT_NO_FATAL_FAILURE(
+        PutConfig(ConfigWithValues("[A=2]\r\n[B=0]\r\n[C=0]\r\n[D=0]\r\n[E=0]\r\n[F=1]\r\n[H=9]\r\n")));
     ASSERT_NO_FATAL_FAILURE(StartWindow());
     ASSERT_TRUE(QDir(workDir_.path()).mkpath(QStringLiteral("computer")));
     QStringList paths;

@@ -183,8 +183,7 @@ TEST_F(CardCheckTest, FollowsTheSlidesTheDrumAndTheAudioBox)
     TakeSteps(*form_,
         {
             { nullptr, nullptr, { { "CardCheck.text", "MP3 tracks: 12 of 12 found" } } },
-            { "Edit2", "16",
-                { { "CardCheck.text", "MP3 tracks: 14 of 16 found, none for slides 15, 16" } } },
+            { "Edit2", "16", { { "CardCheck.text", "MP3 tracks: 14 of 16 found, none for slides 15, 16" } } },
             // The small drum holds 10.
             { "RadioButton1", nullptr,
                 { { "AmountOfSlides", "10" }, { "CardCheck.text", "MP3 tracks: 10 of 10 found" } } },
@@ -208,8 +207,10 @@ TEST_F(CardCheckTest, LooksAgainWhenAnySettingChanges)
             // The volume field takes input only with audio on.
             { "CheckBox3", nullptr, { { "CardCheck.text", "Out of range: H=-4 (0 to 30)" } } },
             { "Edit6", "20", { { "CardCheck.text", "MP3 tracks: 12 of 12 found" } } },
-            { "Edit4", "1000", { { "ReturnToFirst", "300" }, { "CardCheck.text", "MP3 tracks: 12 of 12 found" } } },
-            { "CheckBox1", nullptr, { { "FadeInOut", "1" }, { "CardCheck.text", "MP3 tracks: 12 of 12 found" } } },
+            { "Edit4", "1000",
+                { { "ReturnToFirst", "300" }, { "CardCheck.text", "MP3 tracks: 12 of 12 found" } } },
+            { "CheckBox1", nullptr,
+                { { "FadeInOut", "1" }, { "CardCheck.text", "MP3 tracks: 12 of 12 found" } } },
         });
     EXPECT_FALSE(form_->CardCheck->IsWarning());
 }
@@ -221,9 +222,9 @@ TEST_F(CardCheckTest, LooksBesideEachFileLoaded)
     ASSERT_TRUE(QDir(workDir_.path()).mkpath(QStringLiteral("card")));
     ASSERT_TRUE(QDir(workDir_.path()).mkpath(QStringLiteral("other")));
     ASSERT_NO_FATAL_FAILURE(PutConfig(ConfigWithValues(kTwelveSlides), QStringLiteral("card/config.txt")));
-    ASSERT_NO_FATAL_FAILURE(PutConfig(
-        ConfigWithValues("[A=2]\r\n[B=0]\r\n[C=0]\r\n[D=0]\r\n[E=0]\r\n[F=1]\r\n[H=30]\r\n"),
-        QStringLiteral("other/config.txt")));
+    ASSERT_NO_FATAL_FAILURE(
+        PutConfig(ConfigWithValues("[A=2]\r\n[B=0]\r\n[C=0]\r\n[D=0]\r\n[E=0]\r\n[F=1]\r\n[H=30]\r\n"),
+            QStringLiteral("other/config.txt")));
     ASSERT_NO_FATAL_FAILURE(PutTracks(Tracks(1, 12), WorkPath(QStringLiteral("card"))));
     ASSERT_NO_FATAL_FAILURE(PutTracks(Tracks(2, 2), WorkPath(QStringLiteral("other"))));
     ASSERT_NO_FATAL_FAILURE(StartWindow());
