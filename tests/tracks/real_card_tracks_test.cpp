@@ -3,7 +3,6 @@
 // added, two slides' tracks changing places, one removed. Then the built
 // program's --check says what the table says, and the file system is clean.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -19,6 +18,7 @@
 #include "path_text.h"
 #include "track_table.h"
 #include "tracks_dialog.h"
+#include "wait_until_copied.h"
 
 namespace {
 
@@ -27,15 +27,6 @@ protected:
     void SetUp() override { MountCardOrSkip(card_, CardFormat::Fat32); }
     MountedCard card_;
 };
-
-void WaitUntilCopied(const TracksDialog& dialog)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!dialog.Table->isEnabled() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    ASSERT_TRUE(dialog.Table->isEnabled()) << "the copy did not end within 60 s";
-}
 
 TEST_F(RealCardTracksTest, WhatTheTableSaysIsWhatCheckSaysAndTheCardStaysClean)
 {
@@ -52,7 +43,7 @@ TEST_F(RealCardTracksTest, WhatTheTableSaysIsWhatCheckSaysAndTheCardStaysClean)
     dialog.show();
 
     dialog.AddFiles(sources);
-    ASSERT_NO_FATAL_FAILURE(WaitUntilCopied(dialog));
+    ASSERT_TRUE(WaitUntilCopied(dialog));
     dialog.Table->SelectSlide(1);
     QTest::mouseClick(dialog.MoveTrackDown, Qt::LeftButton);
     QCoreApplication::processEvents();

@@ -16,7 +16,6 @@
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
-#include <QElapsedTimer>
 
 #include <memory>
 #include <string>
@@ -24,6 +23,7 @@
 #include "file_commands_fixture.h"
 #include "track_table.h"
 #include "tracks_dialog.h"
+#include "wait_until_copied.h"
 #include "utf8_path.h"
 
 namespace {
@@ -98,16 +98,6 @@ void AnswerNextMessage(QString& text, QMessageBox::StandardButton button)
         text = box->text();
         box->done(button);
     });
-}
-
-// Runs the event loop until the copy under way has ended.
-void WaitUntilCopied(const TracksDialog& dialog)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!dialog.Table->isEnabled() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    EXPECT_TRUE(dialog.Table->isEnabled()) << "the copy did not end within 60 s";
 }
 
 TEST_F(TracksDialogTest, ShowsEachSlideAsTheCardCheckSeesIt)
