@@ -177,7 +177,7 @@ echo "the window loaded $(windows_path "$viewer_file") and saved it back in its 
 
 echo "== The console answers, from a command prompt"
 mkdir -p "$card/MP3"
-for slide in 01 02 03 04 05 06 07 08 09 10 11 12; do printf 'ID3' >"$card/MP3/00$slide Dia.mp3"; done
+for slide in 01 02 03 04 05 06 07 08 09 10 11 12; do cp "$source"/tests/fixtures/audio/track.mp3 "$card/MP3/00$slide Dia.mp3"; done
 # prompt COMMAND: runs COMMAND in a command prompt in the card's folder, with the program's folder on
 # the search path (Wine passes a command line with quotes in it on escaped, which cmd does not take).
 prompt() {
