@@ -67,15 +67,18 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=O
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$source/packaging/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
     -DSLIDEVIEWER_GTEST_SOURCE=/usr/src/googletest \
-    -DSLIDEVIEWER_MPG123="$mpg123" \
+    -DSLIDEVIEWER_MPG123="$mpg123" -DSLIDEVIEWER_WHOLE_PROGRAM_TESTS=ON \
     -DSLIDEVIEWER_FIXTURES="${fixtures//\\//}" \
     -DSLIDEVIEWER_TEST_OUTPUT="${output//\\//}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 echo "== Running the tests under $(wine --version)"
-# Should a test program still not end under Wine, a test that runs out of time is run once more, and
-# only then counts as failed.
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 90 --repeat after-timeout:2
+# Each test program whole, as the quick loop runs them: a Wine process takes most of a second to start,
+# which a process for each case would pay about 500 times. Should a test program still not end under
+# Wine, a test that runs out of time is run once more, and only then counts as failed.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 --repeat after-timeout:2 \
+    -LE '^single-case$'
+
 
 echo "== Making the installer and the portable zip"
 rm -f "$build"/slideviewer-config-*-windows-x64.*
