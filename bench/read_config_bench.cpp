@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_run.h"
 #include "bench_config_file.h"
 #include "own_process.h"
 #include "byte_source.h"
@@ -65,12 +66,6 @@ private:
     std::size_t largestRequest_ = 0;
 };
 
-std::string TempFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
-
 // A file that is gone from its folder as soon as it exists, so that nothing
 // is left behind even when the program is stopped half way.
 int CreateAnonymousFile()
@@ -90,11 +85,6 @@ int CreateAnonymousFile()
         std::fprintf(
             stderr, "read_config_bench: cannot create %s: %s\n", path.c_str(), std::strerror(openError));
     return fd;
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 struct ReaderRun {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_run.h"
 #include "card_check.h"
 #include "own_process.h"
 #include "track_audio.h"
@@ -49,12 +50,6 @@ constexpr const char* kPeakArgument = "--peak";
 // the card once and prints how long that took, in microseconds.
 constexpr const char* kFirstCheckArgument = "--first-check";
 
-std::string TempFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
-
 std::string Synchsafe(std::size_t value)
 {
     std::string bytes(4, '\0');
@@ -77,17 +72,6 @@ std::string Id3v2Tag(std::size_t bytes)
     const std::string frame = "APIC" + Synchsafe(pictureHead.size() + picture.size()) + std::string(2, '\0')
         + pictureHead + picture;
     return "ID3\x04" + std::string(2, '\0') + Synchsafe(frame.size()) + frame;
-}
-
-// Silent frames of 128 kbit/s MPEG-1 Layer III at 44.1 kHz, 417 bytes each.
-std::string Mp3Audio(std::size_t bytes)
-{
-    const std::string frame = "\xFF\xFB\x90\x64" + std::string(413, '\0');
-    std::string audio;
-    audio.reserve(bytes);
-    while (audio.size() + frame.size() <= bytes)
-        audio += frame;
-    return audio;
 }
 
 std::string TrackName(int slide)
@@ -176,25 +160,9 @@ private:
     TrackFile file_;
 };
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 double MiB(long kib)
 {
     return static_cast<double>(kib) / 1024.0;
-}
-
-void PrintLoad()
-{
-    std::ifstream loadavg("/proc/loadavg");
-    double load = 0;
-    if (loadavg >> load)
-        std::printf("  load average %.1f on %ld processors%s\n", load, sysconf(_SC_NPROCESSORS_ONLN),
-            load > 0.5 * static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN))
-                ? ": busy, the times include waiting for a processor"
-                : "");
 }
 
 long PeakKiB(const std::filesystem::path& folder)
@@ -212,7 +180,7 @@ int Measure(const std::filesystem::path& root)
     const std::filesystem::path card = root / "card";
     const std::filesystem::path largeTags = card / "MP3";
     const std::filesystem::path smallTags = root / "MP3 with 64 KiB tags";
-    const std::string audio = Mp3Audio(kAudioBytes);
+    const std::string audio = SilentMp3Audio(kAudioBytes);
     std::error_code made;
     std::filesystem::create_directory(card, made);
     if (!WriteTracks(largeTags, kLargeTagBytes, audio) || !WriteTracks(smallTags, kSmallTagBytes, audio)
@@ -280,7 +248,7 @@ int Measure(const std::filesystem::path& root)
     const double growthMiB = MiB(largePeak - smallPeak);
 
     std::printf("  %d runs over the 21 tracks after one warm-up, the files in the page cache\n", kTimedRuns);
-    PrintLoad();
+    PrintLoad(": busy, the times include waiting for a processor");
     std::printf("  %-36s best %6.2f ms  median %6.2f ms  target: under %.0f ms  %s\n", "all 21 tracks",
         runs.front() * 1e3, median * 1e3, kTargetSeconds * 1e3, median < kTargetSeconds ? "met" : "MISSED");
     std::printf("  %-36s best %6.2f ms  median %6.2f ms  target: under %.0f ms  %s\n",
@@ -326,19 +294,5 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::string root = TempFolder() + "/track_audio_bench.XXXXXX";
-    if (!mkdtemp(root.data())) {
-        std::fprintf(stderr, "track_audio_bench: cannot make a folder in %s: %s\n", TempFolder().c_str(),
-            std::strerror(errno));
-        return 1;
-    }
-    const int result = Measure(root);
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
-    if (error) {
-        std::fprintf(
-            stderr, "track_audio_bench: cannot remove %s: %s\n", root.c_str(), error.message().c_str());
-        return 1;
-    }
-    return result;
+    return MeasureInScratchFolder("track_audio_bench", Measure);
 }

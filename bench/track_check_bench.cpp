@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_run.h"
 #include "card_tracks.h"
 #include "own_process.h"
 #include "track_report.h"
@@ -41,12 +42,6 @@ constexpr double kTargetGrowthMiB = 1.0;
 // Run as a child with this argument and a card folder, the program checks
 // the folder and prints its peak memory in KiB on standard output.
 constexpr const char* kPeakArgument = "--peak";
-
-std::string TempFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
 
 std::string NameText(const char* format, int number, int index)
 {
@@ -67,14 +62,9 @@ bool MakeFile(const std::string& path, bool withAudio)
         return false;
     // Eight silent frames of 128 kbit/s MPEG-1 Layer III at 44.1 kHz, as
     // short a track as the check takes for MP3 audio, and more.
-    static const std::string kAudio = [] {
-        std::string frames;
-        for (int i = 0; i < 8; ++i)
-            frames += "\xFF\xFB\x90\x64" + std::string(413, '\0');
-        return frames;
-    }();
-    const bool written = !withAudio
-        || write(fd, kAudio.data(), kAudio.size()) == static_cast<ssize_t>(kAudio.size());
+    static const std::string kAudio = SilentMp3Audio(8 * 417);
+    const bool written
+        = !withAudio || write(fd, kAudio.data(), kAudio.size()) == static_cast<ssize_t>(kAudio.size());
     return close(fd) == 0 && written;
 }
 
@@ -158,11 +148,6 @@ bool FillMp3Folder(const std::string& mp3, int names, FolderCounts& folder)
     return true;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 const char* kExpectedSummary = "MP3 tracks: 21 of 21 found";
 
 // The processor time this process has used, in seconds: beside the time
@@ -232,19 +217,6 @@ long CheckPeakKiB(const std::string& card)
     return peak;
 }
 
-// The load average over the last minute beside the processors: the time
-// that passes means little while other programs keep them busy.
-void PrintLoad()
-{
-    std::ifstream loadavg("/proc/loadavg");
-    double load = 0;
-    if (loadavg >> load)
-        std::printf("  load average %.1f on %ld processors%s\n", load, sysconf(_SC_NPROCESSORS_ONLN),
-            load > 0.5 * static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN))
-                ? ": busy, the times include waiting for a processor"
-                : "");
-}
-
 double MiB(long kib)
 {
     return static_cast<double>(kib) / 1024.0;
@@ -293,7 +265,7 @@ int Measure(const std::string& root)
     const Times alone = BestAndMedian(namesAlone);
     std::printf("  %d runs after one warm-up, the folder in the cache; the check found the %d tracks\n",
         kTimedRuns, kSlides);
-    PrintLoad();
+    PrintLoad(": busy, the times include waiting for a processor");
     std::printf("  %-34s best %7.1f ms  median %7.1f ms  target: under %.0f ms  %s\n",
         "check (CheckCardTracks)", check.best * 1e3, check.median * 1e3, kTargetSeconds * 1e3,
         check.median < kTargetSeconds ? "met" : "MISSED");
@@ -331,19 +303,5 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::string root = TempFolder() + "/track_check_bench.XXXXXX";
-    if (!mkdtemp(root.data())) {
-        std::fprintf(stderr, "track_check_bench: cannot make a folder in %s: %s\n", TempFolder().c_str(),
-            std::strerror(errno));
-        return 1;
-    }
-    const int result = Measure(root);
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
-    if (error) {
-        std::fprintf(
-            stderr, "track_check_bench: cannot remove %s: %s\n", root.c_str(), error.message().c_str());
-        return 1;
-    }
-    return result;
+    return MeasureInScratchFolder("track_check_bench", Measure);
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_run.h"
 #include "own_process.h"
 #include "track_files.h"
 
@@ -41,12 +42,6 @@ constexpr double kTargetGrowthMiB = 0.5;
 // program copies 12 tracks of that size within the folder and prints its
 // peak memory in KiB on standard output.
 constexpr const char* kPeakArgument = "--peak";
-
-std::string TempFolder()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
 
 std::string TrackName(int track)
 {
@@ -91,11 +86,6 @@ bool Run(const std::vector<std::string>& command)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // An empty folder to copy into, with what is to be written back already on
 // the disk, so that one copy's sync does not wait for another's writes.
 bool FreshFolder(const std::filesystem::path& folder)
@@ -121,16 +111,18 @@ double TimeCpAndSync(const std::filesystem::path& from, const std::filesystem::p
 }
 
 // CopyTrack of each track into `to`: its time, or a negative one.
-double TimeCopyTrack(const std::filesystem::path& from, const std::filesystem::path& to, std::size_t blockBytes)
+double TimeCopyTrack(
+    const std::filesystem::path& from, const std::filesystem::path& to, std::size_t blockBytes)
 {
     CopyControl control;
     control.blockBytes = blockBytes;
     const auto start = std::chrono::steady_clock::now();
     for (int track = 1; track <= kTracks; ++track) {
-        const TrackOutcome outcome = CopyTrack(to, { from / TrackName(track), TrackName(track), {} }, control);
+        const TrackOutcome outcome
+            = CopyTrack(to, { from / TrackName(track), TrackName(track), {} }, control);
         if (!outcome.IsDone()) {
-            std::fprintf(stderr, "track_copy_speed_bench: the copy of %s failed: %s\n", TrackName(track).c_str(),
-                outcome.systemText.c_str());
+            std::fprintf(stderr, "track_copy_speed_bench: the copy of %s failed: %s\n",
+                TrackName(track).c_str(), outcome.systemText.c_str());
             return -1;
         }
     }
@@ -168,17 +160,6 @@ double MiBPerSecond(double seconds)
     return static_cast<double>(kTracks * kTrackBytes) / kMiB / seconds;
 }
 
-void PrintLoad()
-{
-    std::ifstream loadavg("/proc/loadavg");
-    double load = 0;
-    if (loadavg >> load)
-        std::printf("  load average %.1f on %ld processors%s\n", load, sysconf(_SC_NPROCESSORS_ONLN),
-            load > 0.5 * static_cast<double>(sysconf(_SC_NPROCESSORS_ONLN))
-                ? ": busy, and sync also writes what other programs left to write"
-                : "");
-}
-
 long PeakKiB(std::size_t trackBytes, const std::filesystem::path& folder)
 {
     const long peak = NumberFromRunOfItself({ kPeakArgument, std::to_string(trackBytes), folder.string() });
@@ -197,8 +178,9 @@ int Measure(const std::filesystem::path& root, const std::filesystem::path& dest
     }
     std::printf("track_copy_speed_bench: %d tracks of %zu MiB from %s (page cache) into %s\n", kTracks,
         kTrackBytes / kMiB, computer.c_str(), destination.c_str());
-    std::printf("  %d rounds; each round: cp of the %d tracks then sync, and CopyTrack of each, synced, for each "
-                "block size\n",
+    std::printf(
+        "  %d rounds; each round: cp of the %d tracks then sync, and CopyTrack of each, synced, for each "
+        "block size\n",
         kRounds, kTracks);
     std::fflush(stdout);
 
@@ -207,7 +189,8 @@ int Measure(const std::filesystem::path& root, const std::filesystem::path& dest
     Timings cp;
     std::vector<Timings> copyTrack(std::size(kBlockSizes));
     for (int round = 0; round < kRounds; ++round) {
-        if (!FreshFolder(byCp) || (cp.seconds.push_back(TimeCpAndSync(computer, byCp)), cp.seconds.back() < 0)) {
+        if (!FreshFolder(byCp)
+            || (cp.seconds.push_back(TimeCpAndSync(computer, byCp)), cp.seconds.back() < 0)) {
             std::fprintf(stderr, "track_copy_speed_bench: cp or sync into %s failed\n", byCp.c_str());
             return 1;
         }
@@ -222,11 +205,12 @@ int Measure(const std::filesystem::path& root, const std::filesystem::path& dest
     }
     for (int track = 1; track <= kTracks; ++track)
         if (!SameBytes(computer / TrackName(track), byCopyTrack / TrackName(track))) {
-            std::fprintf(stderr, "track_copy_speed_bench: %s was not copied byte for byte\n", TrackName(track).c_str());
+            std::fprintf(stderr, "track_copy_speed_bench: %s was not copied byte for byte\n",
+                TrackName(track).c_str());
             return 1;
         }
 
-    PrintLoad();
+    PrintLoad(": busy, and sync also writes what other programs left to write");
     std::printf("  %-34s best %7.1f MiB/s  median %7.1f MiB/s\n", "cp, then sync", MiBPerSecond(cp.Best()),
         MiBPerSecond(cp.Median()));
     for (std::size_t size = 0; size < std::size(kBlockSizes); ++size) {
@@ -236,7 +220,8 @@ int Measure(const std::filesystem::path& root, const std::filesystem::path& dest
         std::printf("  %-34s best %7.1f MiB/s  median %7.1f MiB/s  %.2f x cp", label.c_str(),
             MiBPerSecond(copyTrack[size].Best()), MiBPerSecond(copyTrack[size].Median()), ratio);
         if (kBlockSizes[size] == kCopyBlockBytes)
-            std::printf("  target: at least %.1f x  %s", kTargetRatio, ratio >= kTargetRatio ? "met" : "MISSED");
+            std::printf(
+                "  target: at least %.1f x  %s", kTargetRatio, ratio >= kTargetRatio ? "met" : "MISSED");
         std::printf("\n");
     }
 
@@ -246,9 +231,10 @@ int Measure(const std::filesystem::path& root, const std::filesystem::path& dest
         return 1;
     const double growthMiB = static_cast<double>(largePeak - smallPeak) / 1024;
     std::printf("  %-34s %8.2f MiB\n", "peak memory, tracks of 1 MiB", static_cast<double>(smallPeak) / 1024);
-    std::printf("  %-34s %8.2f MiB\n", "peak memory, tracks of 64 MiB", static_cast<double>(largePeak) / 1024);
-    std::printf("  %-34s %8.2f MiB  target: at most %.1f MiB  %s\n", "difference", growthMiB, kTargetGrowthMiB,
-        growthMiB <= kTargetGrowthMiB ? "met" : "MISSED");
+    std::printf(
+        "  %-34s %8.2f MiB\n", "peak memory, tracks of 64 MiB", static_cast<double>(largePeak) / 1024);
+    std::printf("  %-34s %8.2f MiB  target: at most %.1f MiB  %s\n", "difference", growthMiB,
+        kTargetGrowthMiB, growthMiB <= kTargetGrowthMiB ? "met" : "MISSED");
     return 0;
 }
 
@@ -272,25 +258,22 @@ int main(int argc, char** argv)
     if (argc > 2) {
         std::fprintf(stderr,
             "usage: track_copy_speed_bench [FOLDER]\n"
-            "Writes %d tracks of %zu MiB to $TMPDIR or /tmp and copies them into FOLDER (default: beside them)\n"
-            "with cp and sync and with CopyTrack, and prints the throughputs and the peak memory of copies.\n",
+            "Writes %d tracks of %zu MiB to $TMPDIR or /tmp and copies them into FOLDER (default: beside "
+            "them)\n"
+            "with cp and sync and with CopyTrack, and prints the throughputs and the peak memory of "
+            "copies.\n",
             kTracks, kTrackBytes / kMiB);
         return 2;
     }
 
-    std::string root = TempFolder() + "/track_copy_speed_bench.XXXXXX";
-    if (!mkdtemp(root.data())) {
-        std::fprintf(stderr, "track_copy_speed_bench: cannot make a folder in %s: %s\n", TempFolder().c_str(),
-            std::strerror(errno));
-        return 1;
-    }
-    std::filesystem::path destination = argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(root);
-    if (argc == 2)
-        destination /= "track_copy_speed_bench";
-    const int result = Measure(root, destination);
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
-    if (argc == 2)
-        std::filesystem::remove_all(destination, error);
-    return result;
+    return MeasureInScratchFolder("track_copy_speed_bench", [argc, argv](const std::string& root) {
+        std::filesystem::path destination = root;
+        if (argc == 2)
+            destination = std::filesystem::path(argv[1]) / "track_copy_speed_bench";
+        const int result = Measure(root, destination);
+        std::error_code error;
+        if (argc == 2)
+            std::filesystem::remove_all(destination, error);
+        return result;
+    });
 }

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_run.h"
 #include "track_table.h"
 #include "tracks_dialog.h"
 
@@ -27,34 +28,13 @@ constexpr std::size_t kTrackBytes = 8 << 20;
 constexpr int kTickMs = 5;
 constexpr double kTargetGapMs = 50;
 
-// Silent frames of 128 kbit/s MPEG-1 Layer III at 44.1 kHz.
-std::string Mp3Audio(std::size_t bytes)
+int Measure(const std::string& root)
 {
-    const std::string frame = "\xFF\xFB\x90\x64" + std::string(413, '\0');
-    std::string audio;
-    audio.reserve(bytes);
-    while (audio.size() + frame.size() <= bytes)
-        audio += frame;
-    return audio;
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    const char* tmp = std::getenv("TMPDIR");
-    std::string root = std::string(tmp && *tmp ? tmp : "/tmp") + "/tracks_copy_bench.XXXXXX";
-    if (!mkdtemp(root.data())) {
-        std::perror("tracks_copy_bench: cannot make a folder");
-        return 1;
-    }
     const std::filesystem::path card = std::filesystem::path(root) / "card";
     const std::filesystem::path computer = std::filesystem::path(root) / "computer";
     std::filesystem::create_directories(card);
     std::filesystem::create_directories(computer);
-    const std::string audio = Mp3Audio(kTrackBytes);
+    const std::string audio = SilentMp3Audio(kTrackBytes);
     QStringList sources;
     for (int i = 1; i <= kTracks; ++i) {
         const std::filesystem::path source = computer / ("Track " + std::to_string(i) + ".mp3");
@@ -84,12 +64,21 @@ int main(int argc, char** argv)
     const double seconds = static_cast<double>(copy.nsecsElapsed()) / 1e9;
     ticks.stop();
 
-    std::printf("tracks_copy_bench: %d tracks of %zu MiB copied by the Tracks window in %.2f s (%.0f MiB/s): %s\n",
+    std::printf(
+        "tracks_copy_bench: %d tracks of %zu MiB copied by the Tracks window in %.2f s (%.0f MiB/s): %s\n",
         kTracks, kTrackBytes >> 20, seconds, kTracks * static_cast<double>(kTrackBytes >> 20) / seconds,
         dialog.Result->text().toUtf8().constData());
-    std::printf("  longest wait of the event loop between %d ms ticks: %.1f ms  target: at most %.0f ms  %s\n",
+    std::printf(
+        "  longest wait of the event loop between %d ms ticks: %.1f ms  target: at most %.0f ms  %s\n",
         kTickMs, longestGapMs, kTargetGapMs, longestGapMs <= kTargetGapMs ? "met" : "MISSED");
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    return MeasureInScratchFolder("tracks_copy_bench", Measure);
 }
