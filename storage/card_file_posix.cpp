@@ -6,6 +6,7 @@
 // file from the start, removed again on every failure. After the rename the
 // folder is synced, since the rename is a change of the folder, not of the
 // file.
+#include "posix_io.h"
 #include "card_file.h"
 
 #include <cerrno>
@@ -40,18 +41,8 @@ SaveOutcome FailedToWrite(int error)
 
 SaveOutcome WriteAt(int fd, std::string_view bytes, off_t offset)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return FailedToWrite(errno);
-        if (written == 0)
-            return SaveOutcome::WriteNoRoom;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += written;
-    }
-    return SaveOutcome::Done;
+    const int error = WriteAll(fd, bytes.data(), bytes.size(), offset);
+    return error == 0 ? SaveOutcome::Done : FailedToWrite(error);
 }
 
 SaveOutcome SyncDataOf(int fd)
@@ -201,16 +192,9 @@ ExistingFile::~ExistingFile()
 
 FileReadOutcome ExistingFile::ReadSome(char* buffer, std::size_t capacity, std::size_t& read)
 {
-    read = 0;
-    for (;;) {
-        const ssize_t got = ::read(native_->file, buffer, capacity);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return FileReadOutcome::Failed;
-        read = static_cast<std::size_t>(got);
-        return FileReadOutcome::Read;
-    }
+    const ssize_t got = ::ReadSome(native_->file, buffer, capacity);
+    read = got > 0 ? static_cast<std::size_t>(got) : 0;
+    return got < 0 ? FileReadOutcome::Failed : FileReadOutcome::Read;
 }
 
 SaveOutcome ExistingFile::WriteFromStart(std::string_view bytes)

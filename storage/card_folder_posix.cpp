@@ -6,6 +6,7 @@
 // and a card is changed by one program at a time. A changed folder is synced
 // with fsync on the folder itself, which is what puts a rename or a removal
 // on the card.
+#include "posix_io.h"
 #include "card_folder.h"
 
 #include <cerrno>
@@ -167,18 +168,7 @@ NewCardFile::~NewCardFile()
 
 SystemError NewCardFile::Write(const char* bytes, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(native_->file, bytes, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return CurrentErrno();
-        if (written == 0)
-            return ENOSPC;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
+    return static_cast<SystemError>(WriteAll(native_->file, bytes, size));
 }
 
 SystemError NewCardFile::SyncData()
@@ -231,16 +221,9 @@ SourceFile::~SourceFile()
 
 SystemError SourceFile::Read(char* buffer, std::size_t capacity, std::size_t& read)
 {
-    read = 0;
-    for (;;) {
-        const ssize_t got = ::read(native_->file, buffer, capacity);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return CurrentErrno();
-        read = static_cast<std::size_t>(got);
-        return 0;
-    }
+    const ssize_t got = ReadSome(native_->file, buffer, capacity);
+    read = got > 0 ? static_cast<std::size_t>(got) : 0;
+    return got < 0 ? CurrentErrno() : 0;
 }
 
 FolderSpace FreeSpaceOf(const std::filesystem::path& folder)
