@@ -1,13 +1,13 @@
 #include "track_plan.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "shown_text.h"
 #include "track_name.h"
 #include "track_naming.h"
 
-AdditionPlan PlanAddition(const CardTracks& card, std::int32_t selectedSlide, const std::vector<ChosenFile>& sources)
+AdditionPlan PlanAddition(
+    const CardTracks& card, std::int32_t selectedSlide, const std::vector<ChosenFile>& sources)
 {
     AdditionPlan plan;
     for (const ChosenFile& source : sources)
@@ -32,7 +32,8 @@ AdditionPlan PlanAddition(const CardTracks& card, std::int32_t selectedSlide, co
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const std::int32_t slide = slides[i];
         const ChosenFile& source = sources[i];
-        plan.copies.push_back({ slide, source.path, TrackFileName(slide, RemarkOfSource(source.name)), source.bytes });
+        plan.copies.push_back(
+            { slide, source.path, TrackFileName(slide, RemarkOfSource(source.name)), source.bytes });
         if (card.slides[static_cast<std::size_t>(slide - 1)].count > 0)
             plan.slidesReplaced.push_back(slide);
     }
@@ -45,13 +46,6 @@ std::uint64_t AdditionPlan::Bytes() const
     for (const PlannedCopy& copy : copies)
         bytes += copy.bytes;
     return bytes;
-}
-
-std::string WithSlideNumber(std::string_view trackName, std::int32_t slide)
-{
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d", static_cast<int>(slide));
-    return std::string(number) + std::string(trackName.substr(std::min<std::size_t>(4, trackName.size())));
 }
 
 std::string SlideStateText(const SlideTracks& slide)

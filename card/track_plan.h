@@ -49,10 +49,8 @@ struct AdditionPlan {
 // slide; with no slide selected (0), to the slides without a track, in
 // order. Each is named TrackFileName of its slide and the remark its own
 // name brings (RemarkOfSource).
-AdditionPlan PlanAddition(const CardTracks& card, std::int32_t selectedSlide, const std::vector<ChosenFile>& sources);
-
-// "0004 x.mp3" for "0003 x.mp3" and slide 4: the same name for another slide.
-std::string WithSlideNumber(std::string_view trackName, std::int32_t slide);
+AdditionPlan PlanAddition(
+    const CardTracks& card, std::int32_t selectedSlide, const std::vector<ChosenFile>& sources);
 
 // The row of a slide in a list of the slides, as the card check sees it.
 // "ready", "no track", "not MP3 audio", "cannot be read", or "2 tracks".

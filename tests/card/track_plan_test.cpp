@@ -1,6 +1,7 @@
 // Which file goes to which slide when tracks are added, and what that
 // replaces; the texts of a slide's row.
 #include "track_plan.h"
+#include "track_naming.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ CardTracks Card(std::string_view slides)
         SlideTracks slide;
         slide.count = static_cast<std::size_t>(slides[i] - '0');
         for (std::size_t n = 0; n < slide.count; ++n)
-            slide.tracks.push_back({ WithSlideNumber("0000 old.mp3", static_cast<std::int32_t>(i + 1)), {},
+            slide.tracks.push_back({ TrackFileName(static_cast<std::int32_t>(i + 1), "old"), {},
                 { TrackAudioKind::Mp3, 61000 } });
         card.slides.push_back(slide);
     }
