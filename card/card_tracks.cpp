@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 
 #include "folder_listing.h"
+#include "mpg123_library.h"
 #include "path_text.h"
 #include "track_name.h"
 
@@ -237,6 +239,11 @@ CardTracks CheckCardTracks(const fs::path& cardFolder, std::int32_t slides)
             tracks.notCountedTotal = 0;
         }
     }
+    // libmpg123 is loaded once for all the tracks, not once a track, and
+    // not at all for none.
+    const bool anyTrack = std::any_of(tracks.slides.begin(), tracks.slides.end(),
+        [](const SlideTracks& slide) { return !slide.tracks.empty(); });
+    const std::shared_ptr<const Mpg123Functions> audioReader = anyTrack ? HoldMpg123() : nullptr;
     for (SlideTracks& slide : tracks.slides)
         for (Track& track : slide.tracks)
             track.audio = ReadTrackAudio(tracks.mp3Folder / track.file);

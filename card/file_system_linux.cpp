@@ -6,11 +6,10 @@
 // then comes from the udev database, which notes what udev found on each
 // device, or, where no udev runs, from the device's superblock through
 // libblkid, which needs the right to read the device (root, or the disk
-// group). No program is run, and a device is opened only while it is the
-// one the mount is on.
+// group), loaded only then. No program is run, and a device is opened only
+// while it is the one the mount is on.
 #include "file_system.h"
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -22,6 +21,8 @@
 
 #include "file_system_type.h"
 #include "mount_info.h"
+#include "shared_library.h"
+#include "system_file.h"
 #include "udev_record.h"
 
 namespace {
@@ -29,32 +30,48 @@ namespace {
 std::optional<MountInfoLine> MountOf(dev_t device, const std::string& canonicalPath)
 {
     MountChoice choice(major(device), minor(device), canonicalPath);
-    std::ifstream table("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(table, line)) {
-        if (auto mount = ParseMountInfoLine(line))
+    // The kernel writes a line of at most a few kB (two paths and options).
+    SystemFileLines table("/proc/self/mountinfo", 64 * 1024);
+    while (const std::optional<std::string_view> line = table.Next()) {
+        if (auto mount = ParseMountInfoLine(*line))
             choice.Consider(std::move(*mount));
     }
     return choice.Chosen();
 }
 
 // A udev record is a few hundred bytes; no more than this is read.
-constexpr std::streamsize kLongestUdevRecord = 64 * 1024;
+constexpr std::size_t kLongestUdevRecord = 64 * 1024;
 
 std::optional<std::string> TypeNotedByUdev(const MountInfoLine& mount)
 {
-    std::ifstream file("/run/udev/data/b" + std::to_string(mount.major) + ":" + std::to_string(mount.minor),
-        std::ios::binary);
-    if (!file)
+    const std::optional<std::string> record = ReadSystemFile(
+        "/run/udev/data/b" + std::to_string(mount.major) + ":" + std::to_string(mount.minor), kLongestUdevRecord);
+    if (!record)
         return std::nullopt;
-    std::string record(kLongestUdevRecord, '\0');
-    file.read(record.data(), kLongestUdevRecord);
-    record.resize(static_cast<std::size_t>(file.gcount()));
-    return FileSystemTypeInUdevRecord(record);
+    return FileSystemTypeInUdevRecord(*record);
 }
 
-struct ProbeFreer {
-    void operator()(blkid_probe probe) const { blkid_free_probe(probe); }
+// The libblkid functions the probe calls.
+struct Blkid {
+    SharedLibrary library { "libblkid.so.1" };
+    decltype(&blkid_new_probe_from_filename) newProbeFromFilename = nullptr;
+    decltype(&blkid_free_probe) freeProbe = nullptr;
+    decltype(&blkid_probe_enable_partitions) enablePartitions = nullptr;
+    decltype(&blkid_probe_enable_superblocks) enableSuperblocks = nullptr;
+    decltype(&blkid_probe_set_superblocks_flags) setSuperblocksFlags = nullptr;
+    decltype(&blkid_do_safeprobe) doSafeprobe = nullptr;
+    decltype(&blkid_probe_lookup_value) lookupValue = nullptr;
+
+    bool FindFunctions()
+    {
+        return library.Find(newProbeFromFilename, "blkid_new_probe_from_filename")
+            && library.Find(freeProbe, "blkid_free_probe")
+            && library.Find(enablePartitions, "blkid_probe_enable_partitions")
+            && library.Find(enableSuperblocks, "blkid_probe_enable_superblocks")
+            && library.Find(setSuperblocksFlags, "blkid_probe_set_superblocks_flags")
+            && library.Find(doSafeprobe, "blkid_do_safeprobe")
+            && library.Find(lookupValue, "blkid_probe_lookup_value");
+    }
 };
 
 std::optional<std::string> TypeProbedOnDevice(const MountInfoLine& mount)
@@ -65,18 +82,21 @@ std::optional<std::string> TypeProbedOnDevice(const MountInfoLine& mount)
     if (!mount.source.starts_with('/') || ::stat(mount.source.c_str(), &status) != 0
         || !S_ISBLK(status.st_mode) || status.st_rdev != makedev(mount.major, mount.minor))
         return std::nullopt;
-    const std::unique_ptr<std::remove_pointer_t<blkid_probe>, ProbeFreer> probe(
-        blkid_new_probe_from_filename(mount.source.c_str()));
+    Blkid blkid;
+    if (!blkid.FindFunctions())
+        return std::nullopt;
+    const std::unique_ptr<std::remove_pointer_t<blkid_probe>, decltype(blkid.freeProbe)> probe(
+        blkid.newProbeFromFilename(mount.source.c_str()), blkid.freeProbe);
     if (!probe)
         return std::nullopt;
     // The file system's own superblock, not a partition table around it.
-    blkid_probe_enable_partitions(probe.get(), 0);
-    blkid_probe_enable_superblocks(probe.get(), 1);
-    blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_TYPE);
-    if (blkid_do_safeprobe(probe.get()) != 0)
+    blkid.enablePartitions(probe.get(), 0);
+    blkid.enableSuperblocks(probe.get(), 1);
+    blkid.setSuperblocksFlags(probe.get(), BLKID_SUBLKS_TYPE);
+    if (blkid.doSafeprobe(probe.get()) != 0)
         return std::nullopt;
     const char* type = nullptr;
-    if (blkid_probe_lookup_value(probe.get(), "TYPE", &type, nullptr) != 0 || !type || !*type)
+    if (blkid.lookupValue(probe.get(), "TYPE", &type, nullptr) != 0 || !type || !*type)
         return std::nullopt;
     return std::string(type);
 }

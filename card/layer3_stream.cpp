@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 
+#include "mpg123_library.h"
+
 namespace {
 
 // libmpg123 looks for the first frame in this many bytes from the start of
@@ -72,12 +74,10 @@ off_t SeekWindow(void* handle, off_t offset, int whence) noexcept
 
 using Decoder = std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)>;
 
-Decoder NewDecoder()
+Decoder NewDecoder(const Mpg123Functions& mpg)
 {
-    // Since libmpg123 1.27 this only ensures its tables are made; it costs nothing once done.
-    static const int initialised = mpg123_init();
     int error = MPG123_OK;
-    Decoder decoder(initialised == MPG123_OK ? mpg123_new(nullptr, &error) : nullptr, &mpg123_delete);
+    Decoder decoder(mpg.new_handle(nullptr, &error), mpg.delete_handle);
     if (!decoder)
         throw std::bad_alloc();
     return decoder;
@@ -87,14 +87,14 @@ Decoder NewDecoder()
 // does not read) says the stream holds. It stands 32 bytes into the first
 // frame's body: "VBRI", version, delay and quality (two bytes each), the
 // stream's bytes and its frames (four each, most significant first).
-std::optional<std::int64_t> VbriFrames(mpg123_handle* decoder)
+std::optional<std::int64_t> VbriFrames(const Mpg123Functions& mpg, mpg123_handle* decoder)
 {
     constexpr std::size_t kAt = 32;
     constexpr std::size_t kFramesAt = kAt + 14;
     unsigned long header = 0;
     unsigned char* body = nullptr;
     std::size_t bodyBytes = 0;
-    if (mpg123_framedata(decoder, &header, &body, &bodyBytes) != MPG123_OK || bodyBytes < kFramesAt + 4
+    if (mpg.framedata(decoder, &header, &body, &bodyBytes) != MPG123_OK || bodyBytes < kFramesAt + 4
         || body[kAt] != 'V' || body[kAt + 1] != 'B' || body[kAt + 2] != 'R' || body[kAt + 3] != 'I')
         return std::nullopt;
     std::int64_t frames = 0;
@@ -118,43 +118,49 @@ Layer3Stream FindLayer3Stream(TrackBlocks& track, std::int64_t audioStart)
     const std::int64_t audioBytes = track.Size() - audioStart;
     if (audioBytes <= 0)
         return stream;
+    const std::shared_ptr<const Mpg123Functions> library = HoldMpg123();
+    if (!library) {
+        stream.readerMissing = true;
+        return stream;
+    }
+    const Mpg123Functions& mpg = *library;
 
     // The window outlives the decoder, which holds a pointer to it.
     Window window { track, audioStart, std::min(audioBytes, kSearchBytes) };
-    Decoder decoder = NewDecoder();
+    Decoder decoder = NewDecoder(mpg);
     mpg123_handle* const mh = decoder.get();
     // Quiet: no notes on standard error. The tags are passed over unread; the
     // end of the file is not looked at (its size is given below); and a stream
     // must go on frame after frame, of one kind, without a search in between.
     const long flags
         = MPG123_QUIET | MPG123_SKIP_ID3V2 | MPG123_NO_PEEK_END | MPG123_NO_RESYNC | MPG123_NO_FRANKENSTEIN;
-    if (mpg123_param(mh, MPG123_ADD_FLAGS, flags, 0) != MPG123_OK
-        || mpg123_replace_reader_handle(mh, ReadWindow, SeekWindow, nullptr) != MPG123_OK
-        || mpg123_open_handle(mh, &window) != MPG123_OK)
+    if (mpg.param(mh, MPG123_ADD_FLAGS, flags, 0) != MPG123_OK
+        || mpg.replace_reader_handle(mh, ReadWindow, SeekWindow, nullptr) != MPG123_OK
+        || mpg.open_handle(mh, &window) != MPG123_OK)
         return stream;
     // Without a Xing or Info header, libmpg123 estimates the length from the
     // audio's size; an audio too large for this system's offsets gets none.
     if (audioBytes <= std::numeric_limits<off_t>::max())
-        mpg123_set_filesize(mh, static_cast<off_t>(audioBytes));
+        mpg.set_filesize(mh, static_cast<off_t>(audioBytes));
 
     mpg123_frameinfo info {};
     std::optional<std::int64_t> vbriFrames;
     for (int frame = 0; frame < kFramesInARow; ++frame) {
-        const int next = mpg123_framebyframe_next(mh);
-        if ((next != MPG123_OK && next != MPG123_NEW_FORMAT) || mpg123_info(mh, &info) != MPG123_OK
+        const int next = mpg.framebyframe_next(mh);
+        if ((next != MPG123_OK && next != MPG123_NEW_FORMAT) || mpg.info(mh, &info) != MPG123_OK
             || info.layer != 3)
             return stream;
         if (frame == 0)
-            vbriFrames = VbriFrames(mh);
+            vbriFrames = VbriFrames(mpg, mh);
     }
     stream.found = true;
 
     if (vbriFrames) {
-        const int samplesPerFrame = mpg123_spf(mh);
+        const int samplesPerFrame = mpg.spf(mh);
         if (samplesPerFrame > 0)
             stream.lengthMs = Milliseconds(*vbriFrames * samplesPerFrame, info.rate);
     } else {
-        stream.lengthMs = Milliseconds(mpg123_length(mh), info.rate);
+        stream.lengthMs = Milliseconds(mpg.length(mh), info.rate);
     }
     return stream;
 }

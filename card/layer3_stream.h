@@ -10,6 +10,8 @@ struct Layer3Stream {
     // MPEG-1, -2 or -2.5 Layer III frames, as many in a row as a stream has.
     bool found = false;
     std::optional<std::int64_t> lengthMs;
+    // libmpg123 could not be loaded: nothing is known of the audio.
+    bool readerMissing = false;
 };
 
 // Looks for a Layer III stream in `track` from `audioStart` on (where the ID3v2

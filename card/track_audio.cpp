@@ -28,7 +28,7 @@ TrackAudio ReadTrackAudio(TrackSource& source)
     if (!audioStart)
         return { TrackAudioKind::Unreadable, std::nullopt };
     const Layer3Stream stream = FindLayer3Stream(track, *audioStart);
-    if (track.ReadFailed())
+    if (track.ReadFailed() || stream.readerMissing)
         return { TrackAudioKind::Unreadable, std::nullopt };
     if (!stream.found)
         return { TrackAudioKind::NotMp3, std::nullopt };

@@ -15,7 +15,7 @@ enum class TrackAudioKind {
     Mp3, // an MPEG-1, -2 or -2.5 Layer III stream
     NotMp3, // bytes, but no such stream (WAV, AAC/M4A, Ogg, FLAC, MP2, an ID3 tag with nothing after it...)
     Empty, // 0 bytes
-    Unreadable, // cannot be opened, or a read failed
+    Unreadable, // cannot be opened, or a read failed (or libmpg123, which reads it, is missing)
 };
 
 struct TrackAudio {

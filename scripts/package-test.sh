@@ -71,6 +71,13 @@ echo "== Building the package in $build"
 deb=$(build_package . "$build")
 echo "== $(basename "$deb")"
 dpkg-deb --field "$deb" Package Version Architecture Maintainer Depends Recommends
+# The card check loads libmpg123 and libblkid itself, so dpkg-shlibdeps cannot name them.
+for library in libmpg123-0 libblkid1; do
+    if ! dpkg-deb --field "$deb" Depends | grep -q "\b$library\b"; then
+        echo "package-test.sh: the package does not depend on $library, which the program loads" >&2
+        exit 1
+    fi
+done
 dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ { print "  " $NF }'
 
 echo "== lintian $(lintian --version | awk '{ print $2 }')"

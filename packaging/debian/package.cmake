@@ -31,8 +31,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The library dependencies are read off the program by dpkg-shlibdeps (Debian: dpkg-dev) and added to
-# these: Qt loads its platform plugins at run time, where dpkg-shlibdeps does not see them, and the
-# status text asks for Arial, which Liberation Sans stands in for.
+# these, which are loaded at run time, where dpkg-shlibdeps does not see them: Qt's platform plugins,
+# and libmpg123 and libblkid, which the card check loads only while it needs them (the versions
+# are those that first have every function it calls). The status text asks for Arial, which
+# Liberation Sans stands in for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libmpg123-0 (>= 1.14.0), libblkid1 (>= 2.17.2)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -19,6 +20,9 @@
 #endif
 #ifdef __linux__
 #include <dirent.h>
+#include <dlfcn.h>
+
+#include "mpg123_library.h"
 
 #include "file_modes_bind_root.h"
 #endif
@@ -453,6 +457,35 @@ TEST_F(CardTest, ASlideWhoseTracksHoldNoMp3AudioIsNotFound)
     for (std::size_t i = 0; i < std::size(states); ++i)
         EXPECT_EQ(StateOf(tracks.slides[i]), states[i]) << "slide " << i + 1;
 }
+
+#if defined(__linux__)
+bool Mp3ReaderLoaded()
+{
+    void* const library = ::dlopen("libmpg123.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        ::dlclose(library);
+    return library != nullptr;
+}
+
+// The window checks its tracks as it starts, then keeps none of libmpg123 in
+// its memory.
+TEST_F(CardTest, Mp3ReaderIsLoadedOnlyWhileTracksAreChecked)
+{
+    ASSERT_TRUE(Make(Track("MP3/0001 a.mp3")));
+    ASSERT_FALSE(Mp3ReaderLoaded());
+    {
+        const std::shared_ptr<const Mpg123Functions> held = HoldMpg123();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(HoldMpg123(), held) << "a second holder loads it again";
+        EXPECT_TRUE(Mp3ReaderLoaded());
+    }
+    EXPECT_FALSE(Mp3ReaderLoaded());
+
+    const CardTracks tracks = CheckCardTracks(Card(), 1);
+    EXPECT_EQ(StateOf(tracks.slides[0]), SlideState::Ready);
+    EXPECT_FALSE(Mp3ReaderLoaded());
+}
+#endif
 
 TEST_F(CardTest, TracksBesideConfigAreCountedForTheSlidesWithoutOne)
 {

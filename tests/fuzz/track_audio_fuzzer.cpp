@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
+#include "mpg123_library.h"
 #include "track_audio.h"
 #include "track_blocks.h"
 
@@ -55,6 +57,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Held across inputs, as a check of many tracks holds it: not loaded for each one.
+    static const std::shared_ptr<const Mpg123Functions> reader = HoldMpg123();
     InputTrack track(data, size);
     const TrackAudio audio = ReadTrackAudio(track);
     Require(audio.kind != TrackAudioKind::Unreadable, "a track whose reads all work is readable");
