@@ -6,6 +6,7 @@
 #include "console_twin_return.h"
 #include "font_config_preload.h"
 #include "named_file.h"
+#include "one_heap.h"
 #include "tform1.h"
 
 int RunProgram(int argc, char* argv[])
@@ -17,6 +18,7 @@ int RunProgram(int argc, char* argv[])
         return AnswerOnConsole(commandLine);
     }
 
+    ShareOneHeap();
     FontConfigPreload fontConfig;
     LetConsoleTwinReturn();
     QApplication application(argc, argv);
