@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 
 #include "bench_run.h"
 #include "card_check.h"
+#include "mpg123_library.h"
 #include "own_process.h"
 #include "track_audio.h"
 #include "track_file.h"
@@ -99,6 +101,8 @@ bool WriteTracks(const std::filesystem::path& folder, std::size_t tagBytes, cons
 // it was written as.
 bool CheckTracks(const std::filesystem::path& folder)
 {
+    // Loaded once for the 21, as the card check does.
+    const std::shared_ptr<const Mpg123Functions> reader = HoldMpg123();
     for (int slide = 1; slide <= kTracks; ++slide) {
         const TrackAudio audio = ReadTrackAudio(folder / TrackName(slide));
         if (audio.kind != TrackAudioKind::Mp3 || !audio.lengthMs
