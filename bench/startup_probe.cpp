@@ -11,7 +11,8 @@
 //   has stood idle, without drawing, for a while (--idle-ms, 300 by default),
 //   how much it has read by then through read(2) and the like, and the
 //   processor time its main thread (the window's) has taken by then, which
-//   other programs' load changes far less than the time that passes.
+//   other programs' load changes far less than the time that passes, and how
+//   long that thread was ready to run but waited for a processor (queued).
 // It then closes the window as a window manager's close box does (a
 // WM_DELETE_WINDOW message) and waits for the program to end; a program that
 // has not ended 3 s later gets SIGTERM, then SIGKILL. It ends no process but
@@ -24,10 +25,10 @@
 //
 // usage: startup_probe [--idle-ms N] [--timeout-ms N] FOLDER PROGRAM [ARG...]
 // Prints one line: "mapped_ms=M whole_drawn_ms=W drawn_ms=D cpu_ms=C
-// rss_kib=R hwm_kib=P read_kib=B exit=E" (E is the exit code, or
-// "signal-N"); whole_drawn_ms and drawn_ms are -1 when
-// the server has no DAMAGE extension, cpu_ms and read_kib -1 when the kernel
-// does not tell.
+// queued_ms=Q rss_kib=R hwm_kib=P read_kib=B exit=E" (E is the exit code, or
+// "signal-N"); whole_drawn_ms and drawn_ms are -1 when the server has no
+// DAMAGE extension, cpu_ms, queued_ms and read_kib -1 when the kernel does
+// not tell.
 
 #include <X11/extensions/damagewire.h>
 #include <xcb/xcb.h>
@@ -182,6 +183,7 @@ struct ProcessUsage {
     long hwmKiB = -1;
     long readKiB = -1;
     double mainThreadCpuMs = -1;
+    double mainThreadQueuedMs = -1; // ready to run, waiting for a processor
 };
 
 ProcessUsage ReadUsage(pid_t pid)
@@ -203,11 +205,15 @@ ProcessUsage ReadUsage(pid_t pid)
             usage.readKiB = static_cast<long>(bytes / 1024);
     }
     // The first figure is the main thread's time on a processor, in ns: to
-    // the nanosecond, where /proc/PID/stat counts in ticks of 10 ms.
+    // the nanosecond, where /proc/PID/stat counts in ticks of 10 ms. The
+    // second is its time ready to run, waiting for one.
     std::ifstream scheduled(folder + "/schedstat");
     long long runNs = 0;
-    if (scheduled >> runNs)
+    long long waitNs = 0;
+    if (scheduled >> runNs >> waitNs) {
         usage.mainThreadCpuMs = static_cast<double>(runNs) / 1e6;
+        usage.mainThreadQueuedMs = static_cast<double>(waitNs) / 1e6;
+    }
     return usage;
 }
 
@@ -438,9 +444,10 @@ int main(int argc, char** argv)
     }
     xcb_disconnect(x);
 
-    std::printf("mapped_ms=%.3f whole_drawn_ms=%.3f drawn_ms=%.3f cpu_ms=%.3f rss_kib=%ld hwm_kib=%ld "
+    std::printf("mapped_ms=%.3f whole_drawn_ms=%.3f drawn_ms=%.3f cpu_ms=%.3f queued_ms=%.3f rss_kib=%ld hwm_kib=%ld "
                 "read_kib=%ld exit=%s\n",
-        mappedMs, wholeDrawnMs, drawnMs, usage.mainThreadCpuMs, usage.rssKiB, usage.hwmKiB, usage.readKiB,
+        mappedMs, wholeDrawnMs, drawnMs, usage.mainThreadCpuMs, usage.mainThreadQueuedMs, usage.rssKiB, usage.hwmKiB,
+        usage.readKiB,
         exitText.c_str());
     return 0;
 }

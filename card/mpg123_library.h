@@ -31,6 +31,6 @@ struct Mpg123Functions {
 // libmpg123, ready for use for as long as the holder keeps it. On Linux it is
 // loaded at the first hold and unloaded when the last holder lets go, so that
 // a window which checked its tracks at start keeps none of the decoder in
-// memory; a check of many tracks holds it across them. On Windows the program
+// memory; a check of many tracks holds it across them. Elsewhere the program
 // is linked with it. None when it cannot be loaded.
 std::shared_ptr<const Mpg123Functions> HoldMpg123();
