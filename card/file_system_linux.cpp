@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "card_file.h"
 #include "file_system_type.h"
 #include "mount_info.h"
 #include "shared_library.h"
@@ -39,16 +40,19 @@ std::optional<MountInfoLine> MountOf(dev_t device, const std::string& canonicalP
     return choice.Chosen();
 }
 
-// A udev record is a few hundred bytes; no more than this is read.
+// A udev record is a few hundred bytes; no more than about this is read.
 constexpr std::size_t kLongestUdevRecord = 64 * 1024;
 
 std::optional<std::string> TypeNotedByUdev(const MountInfoLine& mount)
 {
-    const std::optional<std::string> record = ReadSystemFile(
-        "/run/udev/data/b" + std::to_string(mount.major) + ":" + std::to_string(mount.minor), kLongestUdevRecord);
-    if (!record)
+    ExistingFile file(
+        "/run/udev/data/b" + std::to_string(mount.major) + ":" + std::to_string(mount.minor), ExistingFile::Access::Read);
+    std::string record;
+    bool tooLarge = false; // what was read still counts
+    if (file.Opened() != OpenOutcome::Opened
+        || file.ReadAll(record, kLongestUdevRecord, tooLarge) != FileReadOutcome::Read)
         return std::nullopt;
-    return FileSystemTypeInUdevRecord(*record);
+    return FileSystemTypeInUdevRecord(record);
 }
 
 // The libblkid functions the probe calls.

@@ -16,7 +16,7 @@ protected:
     std::vector<std::string> LinesOf(const std::string& bytes, std::size_t longestLine)
     {
         PutFile("table", bytes);
-        SystemFileLines file((Folder() / "table").c_str(), longestLine);
+        SystemFileLines file(Folder() / "table", longestLine);
         std::vector<std::string> lines;
         while (const std::optional<std::string_view> line = file.Next())
             lines.emplace_back(*line);
@@ -45,18 +45,10 @@ TEST_F(SystemFileTest, GivesEachLineWithoutItsEnd)
         EXPECT_EQ(LinesOf(c.bytes, c.longestLine), c.lines) << c.name;
 }
 
-TEST_F(SystemFileTest, MissingFileHasNoLinesAndNoBytes)
+TEST_F(SystemFileTest, MissingFileHasNoLines)
 {
-    SystemFileLines missing((Folder() / "missing").c_str(), 80);
+    SystemFileLines missing(Folder() / "missing", 80);
     EXPECT_FALSE(missing.Next());
-    EXPECT_FALSE(ReadSystemFile((Folder() / "missing").string(), 80));
-}
-
-TEST_F(SystemFileTest, ReadsNoMoreThanTheLimit)
-{
-    PutFile("record", "E:ID_FS_TYPE=exfat\n");
-    EXPECT_EQ(ReadSystemFile((Folder() / "record").string(), 1024), "E:ID_FS_TYPE=exfat\n");
-    EXPECT_EQ(ReadSystemFile((Folder() / "record").string(), 4), "E:ID");
 }
 
 } // namespace
