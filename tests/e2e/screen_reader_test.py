@@ -304,12 +304,22 @@ class Test:
 
     def wait_for_tracks_closed(self):
         """waiting for the Tracks window to close"""
-        roles = [self.application.getChildAtIndex(i).getRoleName() for i in range(self.application.childCount)]
-        if "dialog" in roles:
+        if "dialog" in self.window_roles():
             self.waiting_for = "the Tracks window to close"
             return False
         self.step = self.close
         return False
+
+    def window_roles(self):
+        # A window may go while it is being counted: one that is gone reads as
+        # None, or fails when asked its role, and is no window any more.
+        roles = []
+        for index in range(self.application.childCount):
+            try:
+                roles.append(self.application.getChildAtIndex(index).getRoleName())
+            except Exception:
+                pass
+        return roles
 
     def close(self):
         """closing the program with Cancel and exit"""
