@@ -1,9 +1,12 @@
-// Draws the window's pictures and writes them as PNG files into the folder given as the only
-// argument: each at its own size as NAME.png and at twice that size as NAME@2x.png, which Qt picks on
-// high-resolution screens. Every picture is drawn once, in its small size's coordinates, and scaled.
+// Draws the window's pictures and writes them into the folder given as the only argument, in the form
+// the program shows them from (picture_format.h): each at its own size as NAME.argb and at twice that
+// size as NAME@2x.argb, for high-resolution screens. Every picture is drawn once, in its small size's
+// coordinates, and scaled.
 
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,7 +15,10 @@
 #include <QRadialGradient>
 #include <QString>
 
+#include <cstdint>
 #include <cstdio>
+
+#include "picture_format.h"
 
 namespace {
 
@@ -297,6 +303,22 @@ constexpr Picture pictures[] = {
     { "warning", 16, 16, DrawWarning },
 };
 
+// The picture as the program takes it in (picture_format.h).
+QByteArray PictureBytes(const QImage& image)
+{
+    QByteArray bytes(qsizetype(PictureFormat::kHeaderSize) + 4 * qsizetype(image.width()) * image.height(), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+    PictureFormat::WriteNumber(std::uint32_t(image.width()), out);
+    PictureFormat::WriteNumber(std::uint32_t(image.height()), out + 4);
+    out += PictureFormat::kHeaderSize;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x, out += 4)
+            PictureFormat::WriteNumber(row[x], out);
+    }
+    return bytes;
+}
+
 bool WritePicture(const Picture& picture, const QDir& folder, int scale)
 {
     QImage image(picture.width * scale, picture.height * scale, QImage::Format_ARGB32_Premultiplied);
@@ -310,9 +332,10 @@ bool WritePicture(const Picture& picture, const QDir& folder, int scale)
     QString name = QString::fromLatin1(picture.name);
     if (scale != 1)
         name += QStringLiteral("@%1x").arg(scale);
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    // Quality 0 asks for the strongest compression; PNG loses nothing either way.
-    if (!image.save(path, "PNG", 0)) {
+    const QString path = folder.filePath(name + QStringLiteral(".argb"));
+    const QByteArray bytes = PictureBytes(image);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
         std::fprintf(stderr, "draw_pictures: cannot write %s\n", qPrintable(QDir::toNativeSeparators(path)));
         return false;
     }
