@@ -18,11 +18,14 @@ int RunProgram(int argc, char* argv[])
         return AnswerOnConsole(commandLine);
     }
 
-    ShareOneHeap();
     FontConfigPreload fontConfig;
     LetConsoleTwinReturn();
     QApplication application(argc, argv);
     fontConfig.Wait();
+    // Only now: fontconfig's thread allocates as fast as QApplication does,
+    // and on one heap the two would wait for each other's turn at its lock
+    // (1 ms later to the first picture, measured).
+    ShareOneHeap();
     TForm1 Form1;
     Form1.show();
     if (!commandLine.path.isEmpty())
