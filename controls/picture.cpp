@@ -11,27 +11,21 @@ QImage PictureFromData(QByteArrayView data)
 {
     if (data.size() < qsizetype(PictureFormat::kHeaderSize))
         return {};
-    const auto* bytes = reinterpret_cast<const uchar*>(data.data());
-    const std::uint32_t width = PictureFormat::ReadNumber(bytes);
-    const std::uint32_t height = PictureFormat::ReadNumber(bytes + 4);
+    const std::uint32_t width = qFromLittleEndian<quint32>(data.data());
+    const std::uint32_t height = qFromLittleEndian<quint32>(data.data() + 4);
     if (width == 0 || height == 0 || width > PictureFormat::kLargestSide || height > PictureFormat::kLargestSide
         || data.size() - qsizetype(PictureFormat::kHeaderSize) != 4 * qsizetype(width) * height)
         return {};
-    const uchar* pixels = bytes + PictureFormat::kHeaderSize;
-    const QImage image(pixels, int(width), int(height), 4 * int(width), QImage::Format_ARGB32_Premultiplied);
-    // Qt reads the pixels as whole words: where they are not where a word
-    // may lie, or not in this machine's byte order, they are copied first.
+    const char* pixels = data.data() + PictureFormat::kHeaderSize;
+    // Qt reads the pixels as whole words in this machine's byte order: where
+    // they are not where a word may lie, or not in that order, it gets a copy.
     const bool aligned = reinterpret_cast<std::uintptr_t>(pixels) % alignof(QRgb) == 0;
     if (aligned && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
-        return image;
-    QImage copy = image.copy();
-    if (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
-        for (int y = 0; y < copy.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(copy.scanLine(y));
-            for (int x = 0; x < copy.width(); ++x)
-                row[x] = qFromLittleEndian(row[x]);
-        }
-    }
+        return QImage(reinterpret_cast<const uchar*>(pixels), int(width), int(height), 4 * int(width),
+            QImage::Format_ARGB32_Premultiplied);
+    QImage copy(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (!copy.isNull())
+        qFromLittleEndian<quint32>(pixels, qsizetype(width) * height, copy.bits());
     return copy;
 }
 

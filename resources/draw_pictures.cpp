@@ -14,8 +14,8 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <QString>
+#include <QtEndian>
 
-#include <cstdint>
 #include <cstdio>
 
 #include "picture_format.h"
@@ -306,16 +306,12 @@ constexpr Picture pictures[] = {
 // The picture as the program takes it in (picture_format.h).
 QByteArray PictureBytes(const QImage& image)
 {
-    QByteArray bytes(qsizetype(PictureFormat::kHeaderSize) + 4 * qsizetype(image.width()) * image.height(), '\0');
-    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
-    PictureFormat::WriteNumber(std::uint32_t(image.width()), out);
-    PictureFormat::WriteNumber(std::uint32_t(image.height()), out + 4);
-    out += PictureFormat::kHeaderSize;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x, out += 4)
-            PictureFormat::WriteNumber(row[x], out);
-    }
+    const qsizetype pixels = qsizetype(image.width()) * image.height();
+    QByteArray bytes(qsizetype(PictureFormat::kHeaderSize) + 4 * pixels, '\0');
+    qToLittleEndian<quint32>(quint32(image.width()), bytes.data());
+    qToLittleEndian<quint32>(quint32(image.height()), bytes.data() + 4);
+    // The image's rows follow each other without a gap: 4 bytes a pixel.
+    qToLittleEndian<quint32>(image.constBits(), pixels, bytes.data() + PictureFormat::kHeaderSize);
     return bytes;
 }
 

@@ -16,16 +16,4 @@ constexpr std::size_t kHeaderSize = 8;
 // range.
 constexpr std::uint32_t kLargestSide = 4096;
 
-inline std::uint32_t ReadNumber(const unsigned char* bytes)
-{
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16
-        | std::uint32_t(bytes[3]) << 24;
-}
-
-inline void WriteNumber(std::uint32_t number, unsigned char* bytes)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<unsigned char>(number >> (8 * i));
-}
-
 } // namespace PictureFormat

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ namespace {
 QByteArray Header(std::uint32_t width, std::uint32_t height)
 {
     QByteArray bytes(PictureFormat::kHeaderSize, '\0');
-    PictureFormat::WriteNumber(width, reinterpret_cast<unsigned char*>(bytes.data()));
-    PictureFormat::WriteNumber(height, reinterpret_cast<unsigned char*>(bytes.data()) + 4);
+    qToLittleEndian<quint32>(width, bytes.data());
+    qToLittleEndian<quint32>(height, bytes.data() + 4);
     return bytes;
 }
 
@@ -49,9 +50,9 @@ TEST(PictureTest, ReadsTheColoursAsWritten)
     QByteArray bytes = Header(2, 1);
     // Premultiplied: half-transparent red, then opaque blue.
     for (const QRgb colour : { qRgba(128, 0, 0, 128), qRgba(0, 0, 255, 255) }) {
-        unsigned char word[4];
-        PictureFormat::WriteNumber(colour, word);
-        bytes.append(reinterpret_cast<const char*>(word), 4);
+        char word[4];
+        qToLittleEndian<quint32>(colour, word);
+        bytes.append(word, 4);
     }
     // Taken as premultiplied: the red is full once the alpha is divided out.
     const QImage image = PictureFromData(bytes).convertToFormat(QImage::Format_ARGB32);
