@@ -7,24 +7,19 @@ constexpr std::size_t kReadBytes = 16 * 1024;
 } // namespace
 
 SystemFileLines::SystemFileLines(const std::filesystem::path& path, std::size_t longestLine)
-    : file_(path, ExistingFile::Access::Read)
+    : file_(path)
     , longestLine_(longestLine)
 {
 }
 
 bool SystemFileLines::Fill()
 {
-    if (file_.Opened() != OpenOutcome::Opened || ended_)
-        return false;
     buffer_.erase(0, start_);
     start_ = 0;
     const std::size_t had = buffer_.size();
     buffer_.resize(had + kReadBytes);
-    std::size_t got = 0;
-    if (file_.ReadSome(buffer_.data() + had, kReadBytes, got) != FileReadOutcome::Read)
-        got = 0;
+    const std::size_t got = file_.ReadSome(buffer_.data() + had, kReadBytes);
     buffer_.resize(had + got);
-    ended_ = got == 0;
     return got > 0;
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "card_file.h"
+#include "file_source.h"
 
 // The lines of one of the system's own text files (/proc/self/mountinfo), one
-// by one, each without its '\n', read through the storage's file reading. A
+// by one, each without its '\n', read as the storage reads config.txt. A
 // C++ stream would do the same, but its locale, made on first use, alone
 // keeps about 0.26 MiB more of the C++ library in the window's memory. A line
 // longer than `longestLine` bytes is passed over whole; a failed read ends
@@ -24,9 +24,8 @@ public:
 private:
     bool Fill();
 
-    ExistingFile file_;
+    FileSource file_; // nothing more once a read fails
     std::size_t longestLine_;
     std::string buffer_;
     std::size_t start_ = 0; // where the next line begins in buffer_
-    bool ended_ = false;
 };
