@@ -269,8 +269,7 @@ class Test:
 
     def wait_for_tracks(self):
         """waiting for the Tracks window"""
-        dialogs = [self.application.getChildAtIndex(i) for i in range(self.application.childCount)]
-        dialogs = [d for d in dialogs if d is not None and d.getRoleName() == "dialog"]
+        dialogs = [window for window, role in self.windows() if role == "dialog"]
         if not dialogs:
             self.waiting_for = "a dialog beside the window"
             return False
@@ -304,22 +303,24 @@ class Test:
 
     def wait_for_tracks_closed(self):
         """waiting for the Tracks window to close"""
-        if "dialog" in self.window_roles():
+        if any(role == "dialog" for _, role in self.windows()):
             self.waiting_for = "the Tracks window to close"
             return False
         self.step = self.close
         return False
 
-    def window_roles(self):
-        # A window may go while it is being counted: one that is gone reads as
-        # None, or fails when asked its role, and is no window any more.
-        roles = []
+    def windows(self):
+        """The application's windows with their roles. A window may go while
+        they are being counted: one that is gone reads as None, or fails when
+        asked its role, and is no window any more."""
+        windows = []
         for index in range(self.application.childCount):
             try:
-                roles.append(self.application.getChildAtIndex(index).getRoleName())
+                window = self.application.getChildAtIndex(index)
+                windows.append((window, window.getRoleName()))
             except Exception:
                 pass
-        return roles
+        return windows
 
     def close(self):
         """closing the program with Cancel and exit"""
