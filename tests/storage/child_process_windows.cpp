@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::string_view kChildOption = "--child=";
 constexpr DWORD kChildTimeoutMs = 60000;
+constexpr int kChildStartAttempts = 3;
+constexpr DWORD kChildStartPauseMs = 200;
 
 std::map<std::string, ChildPart>& Parts()
 {
@@ -63,17 +65,31 @@ std::optional<DWORD> RunChildPart(
     STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child {};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-            folder.c_str(), &startup, &child))
+    // Under Wine a child has failed to start at once, now and then, while
+    // other test programs started theirs; the part is what the test is about.
+    bool started = false;
+    for (int attempt = 1; attempt <= kChildStartAttempts && !started; ++attempt) {
+        started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+            folder.c_str(), &startup, &child);
+        if (!started) {
+            std::fprintf(stderr, "starting the child %s failed (error %lu, attempt %d of %d)\n", option.c_str(),
+                GetLastError(), attempt, kChildStartAttempts);
+            Sleep(kChildStartPauseMs);
+        }
+    }
+    if (!started)
         return std::nullopt;
     CloseHandle(child.hThread);
     std::optional<DWORD> exitCode;
     DWORD code = 0;
-    if (WaitForSingleObject(child.hProcess, kChildTimeoutMs) == WAIT_OBJECT_0
-        && GetExitCodeProcess(child.hProcess, &code))
+    const DWORD waited = WaitForSingleObject(child.hProcess, kChildTimeoutMs);
+    if (waited == WAIT_OBJECT_0 && GetExitCodeProcess(child.hProcess, &code)) {
         exitCode = code;
-    else
+    } else {
+        std::fprintf(stderr, "the child %s did not end (wait %lu, error %lu)\n", option.c_str(), waited,
+            GetLastError());
         TerminateProcess(child.hProcess, 1);
+    }
     CloseHandle(child.hProcess);
     return exitCode;
 }

@@ -25,6 +25,7 @@ public:
 
 // Runs the part `name` with `argument` in a child started in `folder`, and
 // waits for it to end: its exit code, or nothing when it could not be started
-// or did not end within a minute (it is ended then).
+// in three tries or did not end within a minute (it is ended then); why goes
+// to the standard error.
 std::optional<DWORD> RunChildPart(
     const std::string& name, const std::string& argument, const std::filesystem::path& folder);
