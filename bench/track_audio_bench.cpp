@@ -18,14 +18,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench_run.h"
 #include "card_check.h"
-#include "mpg123_library.h"
 #include "own_process.h"
 #include "track_audio.h"
 #include "track_file.h"
@@ -101,10 +99,10 @@ bool WriteTracks(const std::filesystem::path& folder, std::size_t tagBytes, cons
 // it was written as.
 bool CheckTracks(const std::filesystem::path& folder)
 {
-    // Loaded once for the 21, as the card check does.
-    const std::shared_ptr<const Mpg123Functions> reader = HoldMpg123();
+    // One reader for the 21, as the card check has.
+    TrackAudioReader reader;
     for (int slide = 1; slide <= kTracks; ++slide) {
-        const TrackAudio audio = ReadTrackAudio(folder / TrackName(slide));
+        const TrackAudio audio = reader.Read(folder / TrackName(slide));
         if (audio.kind != TrackAudioKind::Mp3 || !audio.lengthMs
             || LengthText(*audio.lengthMs) != kExpectedLength) {
             std::fprintf(stderr, "track_audio_bench: %s does not read as MP3 audio of %s\n",

@@ -9,7 +9,6 @@
 #include <type_traits>
 
 #include "folder_listing.h"
-#include "mpg123_library.h"
 #include "path_text.h"
 #include "track_name.h"
 
@@ -239,14 +238,12 @@ CardTracks CheckCardTracks(const fs::path& cardFolder, std::int32_t slides)
             tracks.notCountedTotal = 0;
         }
     }
-    // libmpg123 is loaded once for all the tracks, not once a track, and
-    // not at all for none.
-    const bool anyTrack = std::any_of(tracks.slides.begin(), tracks.slides.end(),
-        [](const SlideTracks& slide) { return !slide.tracks.empty(); });
-    const std::shared_ptr<const Mpg123Functions> audioReader = anyTrack ? HoldMpg123() : nullptr;
+    // libmpg123 and its decoder serve all the tracks, not one a track, and
+    // are not loaded at all for none.
+    TrackAudioReader audioReader;
     for (SlideTracks& slide : tracks.slides)
         for (Track& track : slide.tracks)
-            track.audio = ReadTrackAudio(tracks.mp3Folder / track.file);
+            track.audio = audioReader.Read(tracks.mp3Folder / track.file);
     for (std::size_t i = 0; i < tracks.slides.size(); ++i)
         if (tracks.slides[i].count == 0)
             tracks.besideConfig += beside[i + 1];

@@ -72,14 +72,25 @@ off_t SeekWindow(void* handle, off_t offset, int whence) noexcept
     return static_cast<off_t>(position);
 }
 
-using Decoder = std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)>;
-
-Decoder NewDecoder(const Mpg123Functions& mpg)
+// A decoder that reads a track through a Window, set up for every track it
+// will read; none when it cannot be set up.
+mpg123_handle* NewDecoder(const Mpg123Functions& mpg)
 {
     int error = MPG123_OK;
-    Decoder decoder(mpg.new_handle(nullptr, &error), mpg.delete_handle);
+    mpg123_handle* const decoder = mpg.new_handle(nullptr, &error);
     if (!decoder)
         throw std::bad_alloc();
+    // Quiet: no notes on standard error. The tags are passed over unread; the
+    // end of the file is not looked at (its size is given for each track); and
+    // a stream must go on frame after frame, of one kind, without a search in
+    // between.
+    const long flags
+        = MPG123_QUIET | MPG123_SKIP_ID3V2 | MPG123_NO_PEEK_END | MPG123_NO_RESYNC | MPG123_NO_FRANKENSTEIN;
+    if (mpg.param(decoder, MPG123_ADD_FLAGS, flags, 0) != MPG123_OK
+        || mpg.replace_reader_handle(decoder, ReadWindow, SeekWindow, nullptr) != MPG123_OK) {
+        mpg.delete_handle(decoder);
+        return nullptr;
+    }
     return decoder;
 }
 
@@ -112,31 +123,38 @@ std::optional<std::int64_t> Milliseconds(std::int64_t samples, long rate)
 
 } // namespace
 
-Layer3Stream FindLayer3Stream(TrackBlocks& track, std::int64_t audioStart)
+Layer3StreamFinder::Layer3StreamFinder() = default;
+
+Layer3StreamFinder::~Layer3StreamFinder()
+{
+    if (decoder_)
+        library_->delete_handle(decoder_);
+}
+
+Layer3Stream Layer3StreamFinder::Find(TrackBlocks& track, std::int64_t audioStart)
 {
     Layer3Stream stream;
     const std::int64_t audioBytes = track.Size() - audioStart;
     if (audioBytes <= 0)
         return stream;
-    const std::shared_ptr<const Mpg123Functions> library = HoldMpg123();
-    if (!library) {
+    if (!library_)
+        library_ = HoldMpg123();
+    if (!library_) {
         stream.readerMissing = true;
         return stream;
     }
-    const Mpg123Functions& mpg = *library;
+    const Mpg123Functions& mpg = *library_;
+    if (!decoder_)
+        decoder_ = NewDecoder(mpg);
+    if (!decoder_)
+        return stream;
+    mpg123_handle* const mh = decoder_;
 
-    // The window outlives the decoder, which holds a pointer to it.
+    // Opening a track closes the one before, and resets all that the decoder
+    // knew of it; closing calls nothing of ours, so the decoder may keep a
+    // pointer to this window once it is gone.
     Window window { track, audioStart, std::min(audioBytes, kSearchBytes) };
-    Decoder decoder = NewDecoder(mpg);
-    mpg123_handle* const mh = decoder.get();
-    // Quiet: no notes on standard error. The tags are passed over unread; the
-    // end of the file is not looked at (its size is given below); and a stream
-    // must go on frame after frame, of one kind, without a search in between.
-    const long flags
-        = MPG123_QUIET | MPG123_SKIP_ID3V2 | MPG123_NO_PEEK_END | MPG123_NO_RESYNC | MPG123_NO_FRANKENSTEIN;
-    if (mpg.param(mh, MPG123_ADD_FLAGS, flags, 0) != MPG123_OK
-        || mpg.replace_reader_handle(mh, ReadWindow, SeekWindow, nullptr) != MPG123_OK
-        || mpg.open_handle(mh, &window) != MPG123_OK)
+    if (mpg.open_handle(mh, &window) != MPG123_OK)
         return stream;
     // Without a Xing or Info header, libmpg123 estimates the length from the
     // audio's size; an audio too large for this system's offsets gets none.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "track_blocks.h"
@@ -14,7 +15,28 @@ struct Layer3Stream {
     bool readerMissing = false;
 };
 
-// Looks for a Layer III stream in `track` from `audioStart` on (where the ID3v2
-// tags end). Reads only the first bytes of the audio, never the whole file,
-// and decodes nothing. A failed read shows in track.ReadFailed().
-Layer3Stream FindLayer3Stream(TrackBlocks& track, std::int64_t audioStart);
+struct Mpg123Functions;
+struct mpg123_handle_struct;
+
+// Looks for Layer III streams, track after track, with one decoder of
+// libmpg123: making and deleting a decoder costs more than a track's search,
+// and a check reads every track of the drum. libmpg123 is loaded at the first
+// track with audio to look at, and held until the finder is gone.
+class Layer3StreamFinder {
+public:
+    Layer3StreamFinder();
+    ~Layer3StreamFinder();
+
+    Layer3StreamFinder(const Layer3StreamFinder&) = delete;
+    Layer3StreamFinder& operator=(const Layer3StreamFinder&) = delete;
+
+    // Looks in `track` from `audioStart` on (where the ID3v2 tags end).
+    // Reads only the first bytes of the audio, never the whole file, and
+    // decodes nothing. A failed read shows in track.ReadFailed(). What one
+    // track held makes no difference to the next.
+    Layer3Stream Find(TrackBlocks& track, std::int64_t audioStart);
+
+private:
+    std::shared_ptr<const Mpg123Functions> library_;
+    mpg123_handle_struct* decoder_ = nullptr;
+};

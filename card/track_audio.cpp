@@ -3,19 +3,28 @@
 #include <cstdio>
 
 #include "id3v2_tags.h"
-#include "layer3_stream.h"
 #include "track_blocks.h"
 #include "track_file.h"
 
 TrackAudio ReadTrackAudio(const std::filesystem::path& file)
 {
-    TrackFile track(file);
-    if (!track.IsOpen())
-        return { TrackAudioKind::Unreadable, std::nullopt };
-    return ReadTrackAudio(track);
+    return TrackAudioReader().Read(file);
 }
 
 TrackAudio ReadTrackAudio(TrackSource& source)
+{
+    return TrackAudioReader().Read(source);
+}
+
+TrackAudio TrackAudioReader::Read(const std::filesystem::path& file)
+{
+    TrackFile track(file);
+    if (!track.IsOpen())
+        return { TrackAudioKind::Unreadable, std::nullopt };
+    return Read(track);
+}
+
+TrackAudio TrackAudioReader::Read(TrackSource& source)
 {
     const std::optional<std::int64_t> size = source.Size();
     if (!size || *size < 0)
@@ -27,7 +36,7 @@ TrackAudio ReadTrackAudio(TrackSource& source)
     const std::optional<std::int64_t> audioStart = AudioStart(track);
     if (!audioStart)
         return { TrackAudioKind::Unreadable, std::nullopt };
-    const Layer3Stream stream = FindLayer3Stream(track, *audioStart);
+    const Layer3Stream stream = streams_.Find(track, *audioStart);
     if (track.ReadFailed() || stream.readerMissing)
         return { TrackAudioKind::Unreadable, std::nullopt };
     if (!stream.found)

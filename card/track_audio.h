@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "layer3_stream.h"
 #include "track_source.h"
 
 // Whether a track on the card holds audio that the viewer's MP3 player plays,
@@ -30,6 +31,17 @@ struct TrackAudio {
 TrackAudio ReadTrackAudio(const std::filesystem::path& file);
 // The same, of a track read through `source`.
 TrackAudio ReadTrackAudio(TrackSource& source);
+
+// The same for track after track, as a check of a card's tracks reads them:
+// one reader keeps libmpg123 and its decoder from one track to the next.
+class TrackAudioReader {
+public:
+    TrackAudio Read(const std::filesystem::path& file);
+    TrackAudio Read(TrackSource& source);
+
+private:
+    Layer3StreamFinder streams_;
+};
 
 // "0:42", "12:05", "75:00": minutes and seconds, rounded down, as the window
 // and the console show it. A negative length shows as "0:00".

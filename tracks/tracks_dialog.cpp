@@ -260,13 +260,14 @@ void TracksDialog::Add()
 void TracksDialog::AddFiles(const QStringList& paths, std::int32_t slide)
 {
     std::vector<ChosenFile> sources;
+    TrackAudioReader audioReader;
     for (const QString& path : paths) {
         ChosenFile source;
         source.path = PathFromUtf8(NativePathText(path));
         source.name = PathText(source.path.filename());
         std::error_code error;
         source.bytes = fs::file_size(source.path, error);
-        source.mp3Audio = !error && ReadTrackAudio(source.path).kind == TrackAudioKind::Mp3;
+        source.mp3Audio = !error && audioReader.Read(source.path).kind == TrackAudioKind::Mp3;
         sources.push_back(std::move(source));
     }
     const AdditionPlan plan = PlanAddition(card_, slide, sources);

@@ -146,6 +146,50 @@ TEST(TrackAudioSource, FailedReadsAreUnreadable)
     }
 }
 
+// A check reads all the tracks of a drum with one reader, and so one decoder:
+// each track must read as it does alone, whatever the track before it held,
+// how far its search went, or where its reads failed.
+TEST(TrackAudioReader, EachTrackReadsAsItDoesAlone)
+{
+    const std::string tag = Id3v2Tag(100 * 1024);
+    const struct {
+        const char* name;
+        std::string bytes;
+        int failingRead;
+    } tracks[] = {
+        { "Xing header", AudioFixture("vbr_22050_stereo_xing.mp3"), 0 },
+        { "length from the size", AudioFixture("cbr_44100_stereo_32k_no_info.mp3"), 0 },
+        { "Layer II", AudioFixture("mp2_layer2.mp3"), 0 },
+        { "48 kHz", AudioFixture("stereo_48000_32k.mp3"), 0 },
+        { "cut in its first frame", AudioFixture("cut_in_first_frame.mp3"), 0 },
+        { "behind a tag", tag + AudioFixture("mono_8000_mpeg25_8k.mp3"), 0 },
+        { "a read failing in the search", tag + std::string(30 * 1024, '\0') + AudioFixture("cbr_44100_stereo_32k.mp3"), 3 },
+        { "MPEG-2", AudioFixture("mono_22050_mpeg2_24k.mp3"), 0 },
+        { "WAV", AudioFixture("wav_pcm.mp3"), 0 },
+        { "empty", "", 0 },
+        { "Info header", AudioFixture("cbr_44100_stereo_32k.mp3"), 0 },
+    };
+    const auto alone = [](const auto& track) {
+        MemoryTrack source(track.bytes, false, track.failingRead);
+        return ReadTrackAudio(source);
+    };
+    // Forwards and backwards: each kind of track follows two others.
+    TrackAudioReader reader;
+    for (bool backwards : { false, true }) {
+        for (std::size_t i = 0; i < std::size(tracks); ++i) {
+            const auto& track = tracks[backwards ? std::size(tracks) - 1 - i : i];
+            MemoryTrack source(track.bytes, false, track.failingRead);
+            const TrackAudio read = reader.Read(source);
+            const TrackAudio expected = alone(track);
+            EXPECT_STREQ(KindName(read.kind), KindName(expected.kind)) << track.name;
+            EXPECT_EQ(read.lengthMs, expected.lengthMs) << track.name;
+        }
+    }
+    // Both kinds of outcome are among them, so the comparison means something.
+    EXPECT_STREQ(KindName(alone(tracks[0]).kind), "Mp3");
+    EXPECT_STREQ(KindName(alone(tracks[6]).kind), "Unreadable");
+}
+
 TEST(LengthText, MinutesAndSecondsRoundedDown)
 {
     const struct {

@@ -10,10 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 
-#include "mpg123_library.h"
 #include "track_audio.h"
 #include "track_blocks.h"
 
@@ -57,10 +55,11 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Held across inputs, as a check of many tracks holds it: not loaded for each one.
-    static const std::shared_ptr<const Mpg123Functions> reader = HoldMpg123();
+    // One reader, and so one decoder, for input after input, as a check of
+    // many tracks has: what one input leaves in the decoder meets the next.
+    static TrackAudioReader reader;
     InputTrack track(data, size);
-    const TrackAudio audio = ReadTrackAudio(track);
+    const TrackAudio audio = reader.Read(track);
     Require(audio.kind != TrackAudioKind::Unreadable, "a track whose reads all work is readable");
     Require((audio.kind == TrackAudioKind::Empty) == (size == 0), "Empty means 0 bytes");
     Require(audio.kind == TrackAudioKind::Mp3 || !audio.lengthMs, "only MP3 audio has a length");
