@@ -1,6 +1,8 @@
 #include "warning_label.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 
 #include "picture.h"
@@ -29,6 +31,19 @@ void WarningLabel::SetWarning(bool warning)
     // would move top-aligned text down as well).
     setContentsMargins(warning ? kIconRoom : 0, 0, 0, 0);
     update();
+}
+
+void WarningLabel::setVisible(bool visible)
+{
+    PassiveLabel::setVisible(visible);
+    // Qt asks for the picture of a label shown in a window on screen by a
+    // posted event. Shown just before the window's first picture (the card
+    // check's answer at start), the label is drawn with the window, but that
+    // event can wait for the next one from the display, and then has the
+    // label drawn a second time on its own. Handled at once, it only marks
+    // the label's part of the window, which the window's next picture draws.
+    if (visible)
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateLater);
 }
 
 void WarningLabel::paintEvent(QPaintEvent* event)

@@ -20,6 +20,9 @@ public:
     // Has screen readers read the text out, as a status is.
     void Announce();
 
+    // Shown, it is drawn with the rest of the window, not after it.
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
