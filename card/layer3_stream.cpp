@@ -123,8 +123,6 @@ std::optional<std::int64_t> Milliseconds(std::int64_t samples, long rate)
 
 } // namespace
 
-Layer3StreamFinder::Layer3StreamFinder() = default;
-
 Layer3StreamFinder::~Layer3StreamFinder()
 {
     if (decoder_)

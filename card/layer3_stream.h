@@ -24,7 +24,7 @@ struct mpg123_handle_struct;
 // track with audio to look at, and held until the finder is gone.
 class Layer3StreamFinder {
 public:
-    Layer3StreamFinder();
+    Layer3StreamFinder() = default;
     ~Layer3StreamFinder();
 
     Layer3StreamFinder(const Layer3StreamFinder&) = delete;

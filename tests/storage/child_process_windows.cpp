@@ -74,7 +74,8 @@ std::optional<DWORD> RunChildPart(
         if (!started) {
             std::fprintf(stderr, "starting the child %s failed (error %lu, attempt %d of %d)\n", option.c_str(),
                 GetLastError(), attempt, kChildStartAttempts);
-            Sleep(kChildStartPauseMs);
+            if (attempt < kChildStartAttempts)
+                Sleep(kChildStartPauseMs);
         }
     }
     if (!started)
