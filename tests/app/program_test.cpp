@@ -156,6 +156,32 @@ TEST(ProgramTest, AnAnswerThatCannotBeWrittenExitsWith2AndSaysWhy)
     }
 }
 
+// The program is usually started in the card's folder. A library there with
+// the name of one it loads, as it starts or to read the tracks' audio, is
+// never loaded: libraries come from where the system keeps them.
+TEST(ProgramTest, LoadsNoLibraryFromTheFolderItIsStartedIn)
+{
+    Card card;
+    card.PutConfig(kTwelveWithAudio);
+    card.PutTracks(1, 12);
+    for (const char* name : { "libQt6Widgets.so.6", "libQt6Core.so.6", "libstdc++.so.6", "libmpg123.so.0" })
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PLANTED_LIBRARY), card.Path(QLatin1String(name)))) << name;
+    const QString mark = card.Path(QStringLiteral("loaded"));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PLANTED_LIBRARY_MARK"), mark);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(card.Path());
+    process.start(kProgram, { QStringLiteral("--check"), QStringLiteral(".") });
+    ASSERT_TRUE(process.waitForFinished(60000));
+
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_NE(Lines(process.readAllStandardOutput()).find("\nMP3 tracks: 12 of 12 found\n"), std::string::npos);
+}
+
 // The window, offscreen as -platform asks, loads the FILE named: the file
 // is read once the window runs. Without -platform the program would find no
 // display and end at once; refused, it would end with 2.
