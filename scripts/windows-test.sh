@@ -65,7 +65,7 @@ compile_cache_options cache_options
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON "${cache_options[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$source/packaging/windows/mingw-w64-x86_64.cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$source/scripts/wine-test-run.sh" \
     -DSLIDEVIEWER_GTEST_SOURCE=/usr/src/googletest \
     -DSLIDEVIEWER_MPG123="$mpg123" -DSLIDEVIEWER_WHOLE_PROGRAM_TESTS=ON \
     -DSLIDEVIEWER_FIXTURES="${fixtures//\\//}" \
@@ -75,7 +75,8 @@ cmake --build "$build" -j"$(nproc)"
 echo "== Running the tests under $(wine --version)"
 # Each test program whole, as the quick loop runs them: a Wine process takes most of a second to start,
 # which a process for each case would pay about 500 times. Should a test program still not end under
-# Wine, a test that runs out of time is run once more, and only then counts as failed.
+# Wine, a test that runs out of time is run once more, and only then counts as failed; so is a test program
+# whose Wine dies of a signal (scripts/wine-test-run.sh, the tests' emulator).
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 --repeat after-timeout:2 \
     -LE '^single-case$'
 
