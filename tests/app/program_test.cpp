@@ -38,14 +38,18 @@ std::string Lines(const QByteArray& bytes)
 }
 
 // Runs the program without any display: no X server, no Wayland, no
-// platform chosen for Qt.
-ProgramRun RunProgram(const QStringList& arguments)
+// platform chosen for Qt. In `workingDirectory` when one is given, and with
+// the variables of `added` besides the environment's.
+ProgramRun RunProgram(const QStringList& arguments, const QString& workingDirectory = {},
+    const QProcessEnvironment& added = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         environment.remove(QLatin1String(name));
+    environment.insert(added);
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
     process.start(kProgram, arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -167,19 +171,14 @@ TEST(ProgramTest, LoadsNoLibraryFromTheFolderItIsStartedIn)
     for (const char* name : { "libQt6Widgets.so.6", "libQt6Core.so.6", "libstdc++.so.6", "libmpg123.so.0" })
         ASSERT_TRUE(QFile::copy(QStringLiteral(PLANTED_LIBRARY), card.Path(QLatin1String(name)))) << name;
     const QString mark = card.Path(QStringLiteral("loaded"));
+    QProcessEnvironment marking;
+    marking.insert(QStringLiteral("PLANTED_LIBRARY_MARK"), mark);
 
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PLANTED_LIBRARY_MARK"), mark);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(card.Path());
-    process.start(kProgram, { QStringLiteral("--check"), QStringLiteral(".") });
-    ASSERT_TRUE(process.waitForFinished(60000));
+    const ProgramRun check = RunProgram({ QStringLiteral("--check"), QStringLiteral(".") }, card.Path(), marking);
 
     EXPECT_FALSE(QFile::exists(mark));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_NE(Lines(process.readAllStandardOutput()).find("\nMP3 tracks: 12 of 12 found\n"), std::string::npos);
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("\nMP3 tracks: 12 of 12 found\n"), std::string::npos) << check.out;
 }
 
 // The window, offscreen as -platform asks, loads the FILE named: the file
