@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "console_twin_return.h"
+#include "filled_check_mark_style.h"
 #include "font_config_preload.h"
 #include "named_file.h"
 #include "one_heap.h"
@@ -26,6 +27,7 @@ int RunProgram(int argc, char* argv[])
     // and on one heap the two would wait for each other's turn at its lock
     // (1 ms later to the first picture, measured).
     ShareOneHeap();
+    FillFusionCheckMarks();
     TForm1 Form1;
     Form1.show();
     if (!commandLine.path.isEmpty())

@@ -2,9 +2,12 @@
 // reviewed, and checks the window's frame. CTest runs it once more at
 // twice the scale, as on a high-resolution screen.
 #include <QApplication>
+#include <QCheckBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyleFactory>
 
+#include "filled_check_mark_style.h"
 #include "passive_label.h"
 #include "window_fixture.h"
 
@@ -29,6 +32,26 @@ TEST_F(WindowTest, WindowHasItsCaptionSizeAndFocusAndSavesItsPicture)
     const QString name
         = scale == 1 ? QStringLiteral("window.png") : QStringLiteral("window@%1x.png").arg(scale);
     EXPECT_TRUE(picture.save(QStringLiteral(PICTURE_DIR "/") + name));
+}
+
+// The program fills Fusion's check marks instead of stroking them: the whole
+// window, every box ticked, must look exactly as under Fusion itself.
+TEST_F(WindowTest, LooksTheSameWithItsCheckMarksFilled)
+{
+    const QString styleBefore = QApplication::style()->name();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion")));
+    StartWindow();
+    for (QCheckBox* box : { form_->CheckBox1, form_->CheckBox2, form_->CheckBox3, form_->CheckBox4 })
+        box->setChecked(true);
+    const QImage stroked = form_->grab().toImage();
+
+    FillFusionCheckMarks();
+    const bool filled = dynamic_cast<FilledCheckMarkStyle*>(QApplication::style()) != nullptr;
+    const QImage drawn = form_->grab().toImage();
+    QApplication::setStyle(QStyleFactory::create(styleBefore));
+
+    EXPECT_TRUE(filled);
+    EXPECT_TRUE(drawn == stroked);
 }
 
 } // namespace
