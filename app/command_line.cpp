@@ -9,6 +9,7 @@
 #include <shellapi.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -72,6 +73,14 @@ CommandLine Refusal(const QString& error)
     return { CommandLine::Action::Refuse, {}, error };
 }
 
+// The window, loading the one FILE given, if any.
+CommandLine WindowFor(const QStringList& files)
+{
+    if (files.size() > 1)
+        return Refusal(QStringLiteral("One FILE at most."));
+    return Asking(CommandLine::Action::ShowWindow, files.value(0));
+}
+
 } // namespace
 
 QStringList ProgramArguments(int argc, char* argv[])
@@ -99,6 +108,13 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     if (!ours.error.isEmpty())
         return Refusal(ours.error);
 
+    // Names alone are the usual start (none, or the file to open) and need
+    // no parser: Qt's would bring in code that such a start never runs
+    // otherwise (64 KiB of Qt Core resident).
+    if (std::none_of(ours.arguments.cbegin(), ours.arguments.cend(),
+            [](const QString& argument) { return argument.startsWith(u'-'); }))
+        return WindowFor(ours.arguments);
+
     QCommandLineParser parser;
     // "-check" and "--check" alike, as Qt's own options take one dash.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -120,9 +136,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             return Refusal(QStringLiteral("--check takes no FILE."));
         return Asking(CommandLine::Action::Check, parser.value(check));
     }
-    if (files.size() > 1)
-        return Refusal(QStringLiteral("One FILE at most."));
-    return Asking(CommandLine::Action::ShowWindow, files.value(0));
+    return WindowFor(files);
 }
 
 ConsoleAnswer Answer(const CommandLine& commandLine)

@@ -53,6 +53,8 @@ const ParseCase kParses[] = {
     { "File", Args({ "card/config.txt" }), A::ShowWindow, "card/config.txt" },
     { "FileWithSpacesAndLetters", Args({ "E:/Kaart \xc3\xa9\xc3\xa9n/config.txt" }), A::ShowWindow,
         "E:/Kaart \xc3\xa9\xc3\xa9n/config.txt" },
+    // A file whose name begins with a dash comes after "--".
+    { "FileLikeAnOption", Args({ "--", "-card.txt" }), A::ShowWindow, "-card.txt" },
     { "Check", Args({ "--check", "/media/card" }), A::Check, "/media/card" },
     { "CheckWithOneDash", Args({ "-check", "/media/card" }), A::Check, "/media/card" },
     { "CheckJoined", Args({ "--check=/media/card" }), A::Check, "/media/card" },
@@ -137,6 +139,8 @@ const RefusalCase kRefusals[] = {
     { "CheckWithoutPath", Args({ "--check" }), "Missing value after '--check'." },
     { "CheckAndFile", Args({ "--check", ".", "card.txt" }), "--check takes no FILE." },
     { "TwoFiles", Args({ "a.txt", "b.txt" }), "One FILE at most." },
+    { "TwoFilesBesideAQtOption", Args({ "a.txt", "-reverse", "b.txt" }), "One FILE at most." },
+    { "TwoFilesAfterDoubleDash", Args({ "--", "a.txt", "b.txt" }), "One FILE at most." },
     { "UnknownOptionBesideHelp", Args({ "--help", "--bogus" }), "Unknown option 'bogus'." },
     // A line end in an argument does not make a second line.
     { "OptionWithLineEnd", Args({ "--bo\ngus" }), "Unknown option 'bo?gus'." },
