@@ -66,17 +66,13 @@ QPainterPath TickOutline(QPointF from, QPointF corner, QPointF to, qreal width)
     // One outline, as the stroker draws it: pieces laid over each other
     // would have their coverage added up along shared edges, and drawn
     // darker there.
-    QPolygonF outline { from - side1 };
+    QPolygonF outline { from - side1, corner - side1 };
+    if (!turnsToSide)
+        outline << corner;
+    outline << corner - side2 << to - side2 << end - side2 << end + side2 << to + side2 << corner + side2;
     if (turnsToSide)
-        outline << corner - side1 << corner - side2;
-    else
-        outline << corner - side1 << corner << corner - side2;
-    outline << to - side2 << end - side2 << end + side2 << to + side2;
-    if (turnsToSide)
-        outline << corner + side2 << corner << corner + side1;
-    else
-        outline << corner + side2 << corner + side1;
-    outline << from + side1 << start + side1 << start - side1;
+        outline << corner;
+    outline << corner + side1 << from + side1 << start + side1 << start - side1;
 
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);

@@ -19,8 +19,8 @@ public:
 };
 
 // The area a pen of `width`, with square caps and bevelled joins, covers along
-// the lines from `from` through `corner` to `to`: what Qt's stroker gives for
-// such a pen, as pieces that all turn the same way, to be filled by winding.
+// the lines from `from` through `corner` to `to`: the one outline Qt's stroker
+// gives for such a pen, to be filled by winding.
 QPainterPath TickOutline(QPointF from, QPointF corner, QPointF to, qreal width);
 
 // Puts FilledCheckMarkStyle over the application's style when that is Fusion.

@@ -18,9 +18,10 @@
 
 namespace {
 
-// A check box's indicator of `size` pixels, drawn by `style` in `state` on a
-// window-coloured ground at the given pixel ratio.
-QImage Indicator(const QStyle& style, int size, qreal ratio, QStyle::State state)
+// `element` (a check box's indicator unless said) of `size` pixels, drawn by
+// `style` in `state` on a window-coloured ground at the given pixel ratio.
+QImage Indicator(const QStyle& style, int size, qreal ratio, QStyle::State state,
+    QStyle::PrimitiveElement element = QStyle::PE_IndicatorCheckBox)
 {
     QImage image(QSize(size + 4, size + 4) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
@@ -30,7 +31,7 @@ QImage Indicator(const QStyle& style, int size, qreal ratio, QStyle::State state
     option.palette = style.standardPalette();
     image.fill(option.palette.window().color());
     QPainter painter(&image);
-    style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+    style.drawPrimitive(element, &option, &painter);
     return image;
 }
 
@@ -127,37 +128,26 @@ TEST_F(FilledCheckMarkStyleTest, DrawsEverythingElseAsFusionDoes)
              Case { "ticked radio button", QStyle::PE_IndicatorRadioButton, QStyle::State_Enabled | QStyle::State_On },
          }) {
         SCOPED_TRACE(drawn.name);
-        QImage images[2];
-        const QStyle* styles[2] = { fusion_.get(), &filled_ };
-        for (int i = 0; i < 2; ++i) {
-            images[i] = QImage(24, 24, QImage::Format_ARGB32_Premultiplied);
-            images[i].fill(Qt::white);
-            QStyleOptionButton option;
-            option.rect = QRect(2, 2, 16, 16);
-            option.state = drawn.state;
-            option.palette = styles[i]->standardPalette();
-            QPainter painter(&images[i]);
-            styles[i]->drawPrimitive(drawn.element, &option, &painter);
-        }
-        EXPECT_EQ(images[0], images[1]);
+        EXPECT_EQ(Indicator(*fusion_, 16, 1, drawn.state, drawn.element),
+            Indicator(filled_, 16, 1, drawn.state, drawn.element));
     }
 }
 
 TEST(FillFusionCheckMarksTest, TakesOverFusionAlone)
 {
     const QString styleBefore = QApplication::style()->name();
-    bool took[2] = {};
-    int i = 0;
-    for (const char* name : { "windows", "fusion" }) {
+    const auto takesOver = [](const char* name) {
         QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(name)));
         const QStyle* style = QApplication::style();
         FillFusionCheckMarks();
-        took[i++] = QApplication::style() != style
+        return QApplication::style() != style
             && dynamic_cast<const FilledCheckMarkStyle*>(QApplication::style()) != nullptr;
-    }
+    };
+    const bool tookWindows = takesOver("windows");
+    const bool tookFusion = takesOver("fusion");
     QApplication::setStyle(QStyleFactory::create(styleBefore));
-    EXPECT_FALSE(took[0]) << "the Windows style";
-    EXPECT_TRUE(took[1]) << "Fusion";
+    EXPECT_FALSE(tookWindows) << "the Windows style";
+    EXPECT_TRUE(tookFusion) << "Fusion";
 }
 
 } // namespace
