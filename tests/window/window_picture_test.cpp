@@ -35,7 +35,8 @@ TEST_F(WindowTest, WindowHasItsCaptionSizeAndFocusAndSavesItsPicture)
 }
 
 // The program fills Fusion's check marks instead of stroking them: the whole
-// window, every box ticked, must look exactly as under Fusion itself.
+// window, every box ticked (CheckBox5 is from the start), must look exactly
+// as under Fusion itself.
 TEST_F(WindowTest, LooksTheSameWithItsCheckMarksFilled)
 {
     const QString styleBefore = QApplication::style()->name();
