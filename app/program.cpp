@@ -19,14 +19,16 @@ int RunProgram(int argc, char* argv[])
         return AnswerOnConsole(commandLine);
     }
 
+    // Before fontconfig's thread starts: the configuration it reads then lies
+    // in the window's heap, whose holes Qt fills, and not in a heap of its
+    // own that keeps them (0.1 MiB less resident). The two threads take turns
+    // at one lock while QApplication is made, which costs the first picture
+    // less than the scatter between starts (measured).
+    ShareOneHeap();
     FontConfigPreload fontConfig;
     LetConsoleTwinReturn();
     QApplication application(argc, argv);
     fontConfig.Wait();
-    // Only now: fontconfig's thread allocates as fast as QApplication does,
-    // and on one heap the two would wait for each other's turn at its lock
-    // (1 ms later to the first picture, measured).
-    ShareOneHeap();
     FillFusionCheckMarks();
     TForm1 Form1;
     Form1.show();
