@@ -31,6 +31,7 @@ build=$(cd "${WINDOWS_BUILD_DIR:-build/windows}" && pwd)
 setups=("$build"/slideviewer-config-*-windows-x64.exe)
 setup=$(realpath "${1:-${setups[0]}}")
 title='3D slide rotary viewer configuration 1.0'
+title_pattern="^${title//./\\.}\$" # for xdotool search --name
 screenshot=$build/installed-window.png
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/windows-installer-test.XXXXXX")
@@ -126,7 +127,7 @@ start_program() {
     (cd "$folder" && exec wine "$program" "$@") >"$log" 2>&1 &
     program_pid=$!
     started+=("$program_pid")
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -n 1) ||
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title_pattern" | head -n 1) ||
         fail "no window titled \"$title\" appeared"
     timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 }
@@ -139,15 +140,27 @@ press_save() {
 # close_program: the window closed through the window manager, as by its close box; the program must
 # end with exit code 0.
 close_program() {
+    # The window manager closes the window it holds active: a key pressed before the window is, on a
+    # busy machine, would close nothing.
     timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    retry 100 window_active || fail "the window did not become active to be closed"
     xdotool key --clearmodifiers ctrl+alt+Escape
-    retry 300 program_ended || fail "the program still runs 30 seconds after its window was closed"
+    retry 300 program_ended ||
+        fail "the program still runs 30 seconds after its window was closed ($(window_state))"
     local status=0
     wait "$program_pid" || status=$?
     unset 'started[-1]'
     [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
 }
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+window_state() {
+    if xdotool search --onlyvisible --name "$title_pattern" >/dev/null 2>&1; then
+        echo "its window still shows"
+    else
+        echo "its window is gone"
+    fi
+}
 
 start_program "$card" "$work/program.log"
 press_save
@@ -202,7 +215,6 @@ echo "== The window, from a command prompt"
 # The prompt takes slideviewer-config.com, which returns as soon as the window opens: had it taken the
 # .exe, cmd /c would wait for the window to close. The output goes to a file: under Wine, the window
 # keeps the Unix end of a pipe open.
-title_pattern="^${title//./\\.}\$"
 status=0
 (cd "$card" && WINEPATH=$(windows_path "$installed/bin") \
     timeout 60 wine cmd /c "slideviewer-config Betrachter.txt" >"$work/window-prompt.log" 2>&1) || status=$?
