@@ -1,10 +1,10 @@
 #include "card_check.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "card_tracks.h"
 #include "file_system.h"
+#include "path_status.h"
 #include "path_text.h"
 #include "settings_file.h"
 #include "shown_text.h"
@@ -49,8 +49,8 @@ std::vector<Finding> TrackFindings(const fs::path& cardFolder, const ViewerSetti
 
 bool Exists(const fs::path& path)
 {
-    std::error_code error;
-    return fs::exists(path, error);
+    const PathKind kind = KindAt(path);
+    return kind != PathKind::Nothing && kind != PathKind::Unknown;
 }
 
 } // namespace

@@ -4,10 +4,10 @@
 #include <array>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
 
 #include "folder_listing.h"
+#include "path_status.h"
 #include "path_text.h"
 #include "track_name.h"
 
@@ -61,8 +61,7 @@ std::optional<fs::path> FindMp3Folder(const fs::path& cardFolder, const FolderEn
     if (chosen)
         return cardFolder / *chosen;
     const fs::path byName = cardFolder / "MP3";
-    std::error_code statusError;
-    if (fs::is_directory(byName, statusError))
+    if (KindAt(byName) == PathKind::Folder)
         return byName;
     return std::nullopt;
 }

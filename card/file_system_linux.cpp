@@ -10,9 +10,9 @@
 // while it is the one the mount is on.
 #include "file_system.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <type_traits>
 
 #include <blkid/blkid.h>
@@ -109,12 +109,16 @@ std::optional<std::string> TypeProbedOnDevice(const MountInfoLine& mount)
 
 FolderFileSystem FileSystemOf(const std::filesystem::path& folder)
 {
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(folder.empty() ? "." : folder, error);
+    // The folder's path as the mount table has it: full, every link and "."
+    // and ".." resolved. realpath itself: std::filesystem::canonical, which
+    // asks it too, would read in 64 KiB of libstdc++ that nothing else in a
+    // start runs (path_status.h).
+    const std::unique_ptr<char, decltype(&std::free)> canonical(
+        ::realpath(folder.empty() ? "." : folder.c_str(), nullptr), &std::free);
     struct stat status { };
-    if (error || ::stat(canonical.c_str(), &status) != 0)
+    if (!canonical || ::stat(canonical.get(), &status) != 0)
         return {};
-    const std::optional<MountInfoLine> mount = MountOf(status.st_dev, canonical.native());
+    const std::optional<MountInfoLine> mount = MountOf(status.st_dev, canonical.get());
     if (!mount)
         return {};
     FolderFileSystem fs;

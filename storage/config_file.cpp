@@ -7,6 +7,7 @@
 #include "durable_replace.h"
 #include "file_source.h"
 #include "in_place_rewrite.h"
+#include "path_status.h"
 
 namespace {
 
@@ -27,19 +28,22 @@ bool MayReplace(const std::filesystem::path& target)
 {
     if (!target.has_filename())
         return false;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(target, error);
-    if (!std::filesystem::exists(status))
+    switch (KindAt(target)) {
+    case PathKind::Nothing:
+    case PathKind::Unknown:
         return true;
-    return std::filesystem::is_regular_file(status) && !IsWriteProtected(target);
+    case PathKind::File:
+        return !IsWriteProtected(target);
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
 bool NamesExistingFile(const std::filesystem::path& path)
 {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    return !path.empty() && KindAt(path) == PathKind::File;
 }
 
 ConfigFileRead ReadConfigFile(const std::filesystem::path& path)

@@ -19,6 +19,7 @@
 #include "background_job.h"
 #include "card_check.h"
 #include "edit_field.h"
+#include "path_status.h"
 #include "radio_button.h"
 #include "utf8_path.h"
 #include "utf8_text.h"
@@ -32,15 +33,6 @@ QString Lines(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         texts << FromUtf8(line);
     return texts.join(QLatin1Char('\n'));
-}
-
-// The file in full, as the tooltip names its folder.
-std::filesystem::path FullPath(const std::string& utf8Path)
-{
-    const std::filesystem::path path = PathFromUtf8(utf8Path);
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(path, error);
-    return error ? path : full;
 }
 
 } // namespace
@@ -102,7 +94,8 @@ void TForm1::StartCardCheck()
         return;
     }
     CardCheckInput input;
-    input.settingsFile = FullPath(ViewerSettings.ConfigPath);
+    // The file in full, as the tooltip names its folder.
+    input.settingsFile = FullPathOf(PathFromUtf8(ViewerSettings.ConfigPath));
     input.settings = ViewerSettings;
     if (loadedFile_ == ViewerSettings.ConfigPath)
         input.lastLoad = lastLoad_;

@@ -1,6 +1,7 @@
-// Reading: which paths name a file to read, config.txt handed to the settings
-// reader byte for byte in the blocks it asks for, and the reading of a whole
-// file up to a limit that the rewrite in place relies on.
+// Reading: what a path names, which paths name a file to read, config.txt
+// handed to the settings reader byte for byte in the blocks it asks for, and
+// the reading of a whole file up to a limit that the rewrite in place relies
+// on.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <climits>
+
 #include <sys/stat.h>
 #endif
 
@@ -17,6 +20,7 @@
 #include "config_file.h"
 #include "file_source.h"
 #include "fixture_file.h"
+#include "path_status.h"
 #include "work_folder.h"
 
 namespace {
@@ -39,6 +43,7 @@ struct PathKindCase {
     // Makes what the path names, in the working folder.
     void (*make)();
     const char* path;
+    PathKind kind;
     bool namesFile;
 };
 
@@ -47,29 +52,60 @@ void PrintTo(const PathKindCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class NamesExistingFileTest : public ReadTest, public ::testing::WithParamInterface<PathKindCase> { };
+#ifndef _WIN32
+const std::string kNameTooLong(NAME_MAX + 1, 'a');
+#endif
+
+class PathKindTest : public ReadTest, public ::testing::WithParamInterface<PathKindCase> { };
 
 const PathKindCase kPathKinds[] = {
-    { "AFile", [] {}, "config.txt", true },
-    { "AnEmptyPath", [] {}, "", false },
-    { "NothingThere", [] {}, "card.txt", false },
-    { "AFolder", [] { std::filesystem::create_directory("card.txt"); }, "card.txt", false },
-    { "AFolderByItsPath", [] { std::filesystem::create_directory("card"); }, "card/", false },
+    { "AFile", [] {}, "config.txt", PathKind::File, true },
+    { "AnEmptyPath", [] {}, "", PathKind::Nothing, false },
+    { "NothingThere", [] {}, "card.txt", PathKind::Nothing, false },
+    { "APathThroughAFile", [] {}, "config.txt/card.txt", PathKind::Nothing, false },
+    { "AFolder", [] { std::filesystem::create_directory("card.txt"); }, "card.txt", PathKind::Folder, false },
+    { "AFolderByItsPath", [] { std::filesystem::create_directory("card"); }, "card/", PathKind::Folder,
+        false },
 #ifndef _WIN32
-    { "ALinkToAFile", [] { std::filesystem::create_symlink("config.txt", "card.txt"); }, "card.txt", true },
-    { "APipe", [] { ASSERT_EQ(mkfifo("card.txt", 0644), 0); }, "card.txt", false },
+    { "ALinkToAFile", [] { std::filesystem::create_symlink("config.txt", "card.txt"); }, "card.txt",
+        PathKind::File, true },
+    { "ALinkToAFolder", [] { std::filesystem::create_directory_symlink(".", "card"); }, "card",
+        PathKind::Folder, false },
+    { "ALinkToNothing", [] { std::filesystem::create_symlink("gone.txt", "card.txt"); }, "card.txt",
+        PathKind::Nothing, false },
+    { "APipe", [] { ASSERT_EQ(mkfifo("card.txt", 0644), 0); }, "card.txt", PathKind::Other, false },
+    // Nothing can be told of a name longer than the file system allows.
+    { "ANameTooLong", [] {}, kNameTooLong.c_str(), PathKind::Unknown, false },
 #endif
 };
 
-TEST_P(NamesExistingFileTest, OnlyForARegularFile)
+TEST_P(PathKindTest, KindAtSaysWhatThePathNames)
+{
+    PutFile("config.txt", "[A=1]\r\n");
+    ASSERT_NO_FATAL_FAILURE(GetParam().make());
+    EXPECT_EQ(KindAt(GetParam().path), GetParam().kind);
+}
+
+TEST_P(PathKindTest, NamesExistingFileOnlyForARegularFile)
 {
     PutFile("config.txt", "[A=1]\r\n");
     ASSERT_NO_FATAL_FAILURE(GetParam().make());
     EXPECT_EQ(NamesExistingFile(GetParam().path), GetParam().namesFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, NamesExistingFileTest, ::testing::ValuesIn(kPathKinds),
+INSTANTIATE_TEST_SUITE_P(Storage, PathKindTest, ::testing::ValuesIn(kPathKinds),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReadTest, FullPathOfTakesARelativePathFromTheWorkingFolder)
+{
+    const std::filesystem::path paths[]
+        = { "config.txt", "card/../config.txt", std::filesystem::current_path() / "card" };
+    for (const std::filesystem::path& path : paths) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(FullPathOf(path), std::filesystem::absolute(path));
+    }
+    EXPECT_EQ(FullPathOf({}), std::filesystem::path());
+}
 
 TEST_F(ReadTest, TheSourceHandsOverTheBytesExactlyInTheBlocksAskedFor)
 {
