@@ -21,6 +21,7 @@
 
 #include "copy_job.h"
 #include "native_path.h"
+#include "path_status.h"
 #include "path_text.h"
 #include "track_audio.h"
 #include "track_failure_text.h"
@@ -88,8 +89,7 @@ TracksDialog::TracksDialog(const fs::path& cardFolder, std::int32_t slides, QWid
     ConnectActions();
     Refresh();
     // What a copy or a change of names left when the program was killed.
-    std::error_code error;
-    if (fs::is_directory(mp3Folder_, error)) {
+    if (KindAt(mp3Folder_) == PathKind::Folder) {
         RecoverLeftovers(mp3Folder_);
         Refresh();
     }
@@ -300,8 +300,7 @@ void TracksDialog::AddFiles(const QStringList& paths, std::int32_t slide)
                      .arg(plan.slidesThatCanTake == 1 ? QStringLiteral("has") : QStringLiteral("have")));
         return;
     }
-    std::error_code error;
-    const bool folderThere = fs::is_directory(mp3Folder_, error);
+    const bool folderThere = KindAt(mp3Folder_) == PathKind::Folder;
     std::vector<CopyJob::Item> items;
     std::vector<CopySizes> sizes;
     QStringList replaced;
@@ -312,6 +311,7 @@ void TracksDialog::AddFiles(const QStringList& paths, std::int32_t slide)
             item.replaced = TrackFilesOf(mp3Folder_, copy.slide);
         for (const fs::path& old : item.replaced) {
             replaced << Text(old);
+            std::error_code error;
             const std::uintmax_t bytes = fs::file_size(mp3Folder_ / old, error);
             size.replacedBytes.push_back(error ? 0 : bytes);
         }

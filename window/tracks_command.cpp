@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "card_tracks.h"
+#include "path_status.h"
 #include "tracks_dialog.h"
 #include "utf8_path.h"
 
@@ -48,11 +49,8 @@ void TForm1::OpenTracks(const QStringList& files)
         box.exec();
         return;
     }
-    const std::filesystem::path file = PathFromUtf8(ViewerSettings.ConfigPath);
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(file, error);
     // One row for each slide the window holds, kept to what a drum holds.
-    TracksDialog dialog((error ? file : full).parent_path(),
+    TracksDialog dialog(FullPathOf(PathFromUtf8(ViewerSettings.ConfigPath)).parent_path(),
         std::clamp(ViewerSettings.AmountOfSlides, 1, kMostSlidesChecked), this);
     if (!files.isEmpty())
         dialog.AddFiles(files);
